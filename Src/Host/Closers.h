@@ -7,20 +7,24 @@
 #include <cstddef>
 #include <vector>
 
+#include "Punctuation.h"
 #include "SentenceOptions.h"
 
 namespace varnel_host {
 
 // The bytes of the run of closing marks that moves from the start of next, a
 // sentence of the splitter, to the end of prev, the splitter's sentence before
-// it: the closers at the very start of next when prev ended with an end mark
-// (not CR, LF or the end of the text) right where next starts. 0 when none
-// move.
-size_t MovedCloserRun(const char* p, const Span& prev, const Span& next, int nEncode);
-
-// Where the rest of a sentence starts once its leading closers are gone: past
-// the whitespace that follows them. nEnd when nothing is left.
-size_t SkipSpaces(const char* p, size_t nPos, size_t nEnd);
+// it, which ended as end tells: the closers at the very start of next when
+// prev ended with an end mark (not CR, LF or the end of the text) right where
+// next starts. 0 when none move.
+inline size_t MovedCloserRun(const char* p, SentenceEnd end, const Span& prev, const Span& next,
+                             int nEncode) {
+    if (next.nStart != prev.nEnd) return 0;  // whitespace was skipped between them
+    if (end == SentenceEnd::kNone || end == SentenceEnd::kLine) return 0;
+    size_t nPos = next.nStart;
+    while (size_t nLen = CloserLength(p + nPos, p + next.nEnd, nEncode)) nPos += nLen;
+    return nPos - next.nStart;
+}
 
 // The closers option over the splitter's sentences of p[0..n), in place.
 void AttachClosers(const char* p, int nEncode, std::vector<Span>& vSpans);
