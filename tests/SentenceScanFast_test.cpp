@@ -16,6 +16,7 @@
 #include "CopyPastCaches.h"
 #include "Scanner.h"
 #include "Sentences.h"
+#include "SplitTexts.h"
 
 // Array allocations of the whole program, counted so that a test can see
 // whether the splitter allocated a new copy buffer and how much it holds.
@@ -57,8 +58,6 @@ using varnel::ScanSentenceEnd;
 using varnel::ScanSentenceEndFast;
 using varnel::SimdLevel;
 
-const int kGbk = 0;
-const int kUtf8 = 1;
 
 using Cuts = std::vector<std::pair<size_t, size_t>>;  // first byte and end of each sentence
 
@@ -82,11 +81,10 @@ const char* LevelName(SimdLevel level) {
     }
 }
 
-// The text in a buffer of exactly its size and terminator, so that the
-// address sanitizer sees any read beyond it.
+// The text in a buffer of exactly its size, without a terminator, so that
+// the address sanitizer sees any read at or past its end.
 std::vector<char> ExactCopy(const std::string& sText) {
     std::vector<char> buffer(sText.begin(), sText.end());
-    buffer.push_back('\0');
     buffer.shrink_to_fit();
     return buffer;
 }
@@ -139,11 +137,6 @@ void ExpectSameScanFromEveryStart(const std::string& sText, int nEncode) {
     }
 }
 
-std::string ReadSample(const char* sName) {
-    std::ifstream in(std::string(VARNEL_SOURCE_DIR) + "/samples/" + sName, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(SentenceScanFastTest, AgreesOnTheSampleCorpora) {
     const char* const kSamples[] = {"en.txt", "zh-utf8.txt", "zh-gbk.txt"};
     for (const char* sName : kSamples) {
@@ -159,72 +152,6 @@ TEST(SentenceScanFastTest, AgreesOnTheSampleCorpora) {
             ExpectSameSplit(sText, nEncode);
         }
     }
-}
-
-// Random texts weighted towards the bytes that matter: marks and their
-// pieces, high bytes, CR/LF, '.', blanks, truncated sequences, with runs of
-// plain letters or Chinese characters in between of varying length, so that
-// sentences run over several blocks.
-std::string RandomText(std::mt19937& rng) {
-    static const char* const kPieces[] = {"\xA1\xA3",
-                                          "\xA3\xA1",
-                                          "\xA3\xBF",
-                                          "\xA3\xA3",
-                                          "\xA3",
-                                          "\xA1",
-                                          "\xBF",  // GBK marks, pieces
-                                          "\xE3\x80\x82",
-                                          "\xEF\xBC\x81",
-                                          "\xEF\xBC\x9F",
-                                          "\xE3\x80",
-                                          "\xEF\xBC",  // UTF-8 marks, pieces
-                                          "\xE3",
-                                          "\xEF",
-                                          "\x80",
-                                          "\x82",
-                                          "\xC3",
-                                          "\xF0\x9F",
-                                          "\xF8",
-                                          "\xFC",
-                                          "\xFF",
-                                          ".",
-                                          ". ",
-                                          ".\t",
-                                          "?",
-                                          "!",
-                                          "\r",
-                                          "\n",
-                                          "\r\n",
-                                          " ",
-                                          "\t",
-                                          "a",
-                                          "3",
-                                          ";",
-                                          "\xD6\xD0",      // 中 in GBK
-                                          "\xE4\xB8\xAD",  // 中 in UTF-8
-                                          "\xF0\x9F\x98\x80",
-                                          "\xC3\xA9"};
-    static const char* const kFillers[] = {"abcdefgh", "\xD6\xD0\xCE\xC4",  // 中文 in GBK
-                                           "\xE4\xB8\xAD\xE6\x96\x87"};     // 中文 in UTF-8
-    std::uniform_int_distribution<size_t> pickPiece(0, std::size(kPieces) - 1);
-    std::uniform_int_distribution<size_t> pickFiller(0, std::size(kFillers) - 1);
-    std::uniform_int_distribution<int> pieces(0, 40), fillerLen(0, 90), percent(0, 99),
-        high(0x80, 0xFF);
-    int nFillerShare = percent(rng);
-    std::string sText;
-    for (int k = pieces(rng); k > 0; --k) {
-        int nDraw = percent(rng);
-        if (nDraw < nFillerShare / 2) {
-            std::string sFiller = kFillers[pickFiller(rng)];
-            for (int n = fillerLen(rng); n > 0; n -= static_cast<int>(sFiller.size()))
-                sText += sFiller;
-        } else if (nDraw < nFillerShare / 2 + 10) {
-            sText += static_cast<char>(high(rng));
-        } else {
-            sText += kPieces[pickPiece(rng)];
-        }
-    }
-    return sText;
 }
 
 TEST(SentenceScanFastTest, AgreesOnRandomTexts) {

@@ -138,6 +138,13 @@ bool Abbreviations::Load(const char* sPath, std::string& sError) {
     return true;
 }
 
+bool Abbreviations::AddWord(std::string_view sWord, Kind kind) {
+    if (!sWord.empty() && sWord.back() == '.') sWord.remove_suffix(1);
+    if (kind == kNone || !IsWord(sWord)) return false;
+    Add(std::string(sWord), kind);
+    return true;
+}
+
 Abbreviations::Kind Abbreviations::Find(const char* p, size_t nLen) const {
     if (nLen == 0 || nLen > kMaxWord || !IsLetter(p[0])) return kNone;
     if (m_anLengths[static_cast<unsigned char>(p[0])] >> nLen & 1) {

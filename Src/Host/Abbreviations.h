@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnel_host {
@@ -35,6 +36,11 @@ class Abbreviations {
     // nothing and sets sError to a message that names the file, and the line
     // when one is at fault.
     bool Load(const char* sPath, std::string& sError);
+
+    // Adds one word, with or without its final '.', of the kind kind (kTitle
+    // or kMayEnd). False, adding nothing, when it is no word as Load takes
+    // them or the kind is kNone.
+    bool AddWord(std::string_view sWord, Kind kind);
 
     // The kind of the word p[0..nLen), given without its final '.'. A word
     // listed in small letters is found capitalised too ("Etc" as "etc"),

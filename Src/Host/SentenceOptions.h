@@ -22,6 +22,10 @@ struct Span {
     size_t nEnd;
 };
 
+inline bool operator==(const Span& a, const Span& b) {
+    return a.nStart == b.nStart && a.nEnd == b.nEnd;
+}
+
 class Abbreviations;  // the reader mode's list of words that a '.' does not end
 
 struct SentenceOptions {

@@ -18,13 +18,13 @@
 namespace varnel {
 namespace {
 
-// A word is scanned only when the two bytes after it lie inside the text or
-// on its terminator. So no load reaches beyond the terminator, and the last
-// byte of the text, where a character may be cut short, is left to the plain
-// scan.
+// A word is scanned only when the two bytes after it, which the classifier
+// reads, lie inside the text. So no load reaches its end (a text needs no
+// terminator), and the last bytes of the text, where a character may be cut
+// short, are left to the plain scan.
 size_t WordsThatFit(size_t nPos, size_t nSize) {
-    if (nPos + kScanWord + 1 > nSize) return 0;
-    size_t nWords = (nSize - nPos - 1) / kScanWord;
+    if (nPos + kScanWord + 2 > nSize) return 0;
+    size_t nWords = (nSize - nPos - 2) / kScanWord;
     return nWords < kScanWindowWords ? nWords : kScanWindowWords;
 }
 

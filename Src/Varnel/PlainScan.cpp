@@ -22,7 +22,7 @@ size_t ScanGbk(const unsigned char* p, size_t n, size_t& i, bool& bEnglish, size
             ++i;
             return c == kGbkMarks[0][0] ? i : kNoSentenceEnd;
         }
-        if (IsSingleByteMark(c) || EndsEnglishSentence(p, i, bEnglish)) return i + 1;
+        if (IsSingleByteMark(c) || EndsEnglishSentence(p, i, n, bEnglish)) return i + 1;
         ++i;
     }
     return kNoSentenceEnd;
@@ -32,7 +32,7 @@ size_t ScanUtf8(const unsigned char* p, size_t n, size_t& i, bool& bEnglish, siz
     while (i < nStop) {
         unsigned char c = p[i];
         if (c < 0x80) {
-            if (IsSingleByteMark(c) || EndsEnglishSentence(p, i, bEnglish)) return i + 1;
+            if (IsSingleByteMark(c) || EndsEnglishSentence(p, i, n, bEnglish)) return i + 1;
             ++i;
             continue;
         }

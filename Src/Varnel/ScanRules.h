@@ -71,9 +71,11 @@ constexpr bool IsUtf8Mark(const unsigned char* p) {
            MatchesMark(p, kUtf8Marks[2]);
 }
 
-// p[i] is '.', all-single-byte text so far, and p[i + 1] a blank or the end.
-constexpr bool EndsEnglishSentence(const unsigned char* p, size_t i, bool bEnglish) {
-    return bEnglish && p[i] == kEnglishStop && (p[i + 1] == kEnglishStopFollower || p[i + 1] == 0);
+// p[i] is '.', all-single-byte text so far, and p[i + 1] a blank or the end
+// of the text p[0..n). Nothing at or past p[n] is read: a text needs no
+// terminator.
+constexpr bool EndsEnglishSentence(const unsigned char* p, size_t i, size_t n, bool bEnglish) {
+    return bEnglish && p[i] == kEnglishStop && (i + 1 == n || p[i + 1] == kEnglishStopFollower);
 }
 
 // The bytes of the UTF-8 character that lead byte c starts: the lead byte

@@ -15,9 +15,10 @@ namespace varnel {
 constexpr size_t kNoSentenceEnd = static_cast<size_t>(-1);
 
 // The plain scan: the length of the first sentence of sText[0..nSize)
-// including its end mark, or kNoSentenceEnd. sText[nSize] must be the NUL
-// terminator and no NUL may come before it; sText must not start with
-// whitespace the caller wants skipped. nEncode is VN_ENCODE_UTF8 or GBK.
+// including its end mark, or kNoSentenceEnd. The text ends at nSize: no byte
+// at or past sText[nSize] is read, so none need be a terminator, but no NUL
+// may come before it. sText must not start with whitespace the caller wants
+// skipped. nEncode is VN_ENCODE_UTF8 or GBK.
 size_t ScanSentenceEnd(const char* sText, size_t nSize, int nEncode);
 
 // The same scan resumed at sText[nPos], a character boundary, with bEnglish
@@ -108,8 +109,8 @@ size_t ScanSentenceEndBeyond(const char* sText, size_t nSize, int nEncode, ScanB
 // must start on a character boundary. A kept block is used only where the
 // splitter goes on: sText lies behind the last sentence end found in it, with
 // nothing but blanks between; and the bytes it covers are unchanged since it
-// was filled. Set block.nLen to 0 whenever the text changes. No byte beyond
-// sText[nSize] is read. Inline, since most sentences of a text end in a
+// was filled. Set block.nLen to 0 whenever the text changes. No byte at or
+// past sText[nSize] is read. Inline, since most sentences of a text end in a
 // window already listed: the splitter takes the next end without a call.
 inline size_t ScanSentenceEndFast(const char* sText, size_t nSize, int nEncode, ScanBlock& block) {
     size_t nLen;

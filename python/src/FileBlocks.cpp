@@ -9,19 +9,14 @@ namespace varnel_python {
 
 namespace {
 
-// The cut finder, with a splitter of its own as its source of sentences.
+// The span splitter that serves one input, and its spans' memory.
 struct CutterState {
-    CutterState(const Request& request, size_t nBlock)
-        : request(request),
-          cutter(request.nEncode, request.options, nBlock,
-                 [this](const char* p, size_t, int nEncode,
-                        const varnel_host::SentenceVisitor& visit) {
-                     return ForEachLibrarySentence(splitter, p, nEncode, visit);
-                 }) {}
+    explicit CutterState(const Request& request)
+        : request(request), splitter(request.nEncode, request.options) {}
 
     Request request;
-    CSentences splitter;
-    varnel_host::BlockCutter cutter;
+    varnel_host::SpanSplitter splitter;
+    varnel_host::SpanBuffer spans;
 };
 
 struct BlockSplitter {
@@ -67,10 +62,10 @@ PyObject* DecodeEach(const Text& text, const std::vector<Span>& vSpans, int nEnc
     return pList;
 }
 
-// The sentences of the bytes pPart: slices of the part decoded at once when
-// it is well formed, else decoded one by one.
-PyObject* PartSentences(PyObject* pPart, const Request& request, bool bBinary, const char* sErrors,
-                        PyObject*& pError) {
+// The sentences of the bytes pPart at vSpans (byte offsets into it): slices
+// of the part decoded at once when it is well formed, else decoded one by one.
+PyObject* PartSentences(PyObject* pPart, std::vector<Span>& vSpans, const Request& request,
+                        bool bBinary, const char* sErrors, PyObject*& pError) {
     Text text;
     PyObject* pDecoded = nullptr;
     if (!bBinary) {
@@ -82,25 +77,35 @@ PyObject* PartSentences(PyObject* pPart, const Request& request, bool bBinary, c
         }
     }
     text.TakeDecoded(pPart, pDecoded);
-    std::vector<Span> vSpans;
-    if (!text.FindSentences(request, vSpans)) return nullptr;
+    if (pDecoded && !PyUnicode_IS_ASCII(pDecoded))
+        ToCharacterSpans(PyBytes_AS_STRING(pPart), request.nEncode, vSpans);
     if (bBinary || pDecoded) return SentenceList(text, vSpans);
     return DecodeEach(text, vSpans, request.nEncode, sErrors, pError);
 }
 
-// The cut in the bytes pBlock (which end in a NUL, as all bytes do); the GIL
-// is released, since the finder may split a long stretch.
-size_t FindCut(CutterState& state, PyObject* pBlock, bool bFinal) {
+// Feeds the bytes pBlock to the splitter, the GIL released; the sentences
+// that are complete go to vSpans as offsets into the block. Returns the bytes
+// used, or kNoMemory.
+constexpr size_t kNoMemory = static_cast<size_t>(-1);
+
+size_t FeedBlock(CutterState& state, PyObject* pBlock, bool bFinal, std::vector<Span>& vSpans) {
     const char* p = PyBytes_AS_STRING(pBlock);
     size_t n = static_cast<size_t>(PyBytes_GET_SIZE(pBlock));
-    size_t nCut;
+    size_t nUsed;
     Py_BEGIN_ALLOW_THREADS try {
-        nCut = state.cutter.Cut(p, n, bFinal);
+        uint64_t nBase = state.splitter.StreamOffset();
+        state.spans.Clear();
+        nUsed = state.splitter.Feed(p, n, bFinal, state.spans);
+        vSpans.reserve(state.spans.Size());
+        for (size_t i = 0; i < state.spans.Size(); ++i) {
+            const Span& span = state.spans.Data()[i];
+            vSpans.push_back(
+                {static_cast<size_t>(span.nStart - nBase), static_cast<size_t>(span.nEnd - nBase)});
+        }
     } catch (const std::bad_alloc&) {
-        state.cutter.Reset();
-        nCut = varnel_host::BlockCutter::kFailed;
+        nUsed = kNoMemory;
     }
-    Py_END_ALLOW_THREADS return nCut;
+    Py_END_ALLOW_THREADS return nUsed;
 }
 
 PyObject* Split(PyObject* pSelf, PyObject* pArgs, PyObject* pKeywords) {
@@ -113,8 +118,9 @@ PyObject* Split(PyObject* pSelf, PyObject* pArgs, PyObject* pKeywords) {
         return nullptr;
     CutterState* pState = StateOf(pSelf);
     if (!pState) return nullptr;
-    size_t nUsed = FindCut(*pState, pBlock, bFinal != 0);
-    if (nUsed == varnel_host::BlockCutter::kFailed) return PyErr_NoMemory();
+    std::vector<Span> vSpans;
+    size_t nUsed = FeedBlock(*pState, pBlock, bFinal != 0, vSpans);
+    if (nUsed == kNoMemory) return PyErr_NoMemory();
 
     // The part must end in a NUL, as every bytes object does.
     PyObject* pPart = pBlock;
@@ -125,7 +131,8 @@ PyObject* Split(PyObject* pSelf, PyObject* pArgs, PyObject* pKeywords) {
         Py_INCREF(pPart);
     if (!pPart) return nullptr;
     PyObject* pError = nullptr;
-    PyObject* pSentences = PartSentences(pPart, pState->request, bBinary != 0, sErrors, pError);
+    PyObject* pSentences =
+        PartSentences(pPart, vSpans, pState->request, bBinary != 0, sErrors, pError);
     Py_DECREF(pPart);
     if (!pSentences) {
         Py_XDECREF(pError);
@@ -140,7 +147,7 @@ PyObject* Split(PyObject* pSelf, PyObject* pArgs, PyObject* pKeywords) {
 
 PyObject* Wanted(PyObject* pSelf, PyObject*) {
     CutterState* pState = StateOf(pSelf);
-    return pState ? PyLong_FromSize_t(pState->cutter.Wanted()) : nullptr;
+    return pState ? PyLong_FromSize_t(pState->splitter.Wanted()) : nullptr;
 }
 
 int Init(PyObject* pSelf, PyObject* pArgs, PyObject* pKeywords) {
@@ -160,7 +167,7 @@ int Init(PyObject* pSelf, PyObject* pArgs, PyObject* pKeywords) {
     request.options.bReader = bReader != 0;
     BlockSplitter* pSplitter = reinterpret_cast<BlockSplitter*>(pSelf);
     delete pSplitter->pState;
-    pSplitter->pState = new (std::nothrow) CutterState(request, static_cast<size_t>(nBlock));
+    pSplitter->pState = new (std::nothrow) CutterState(request);
     if (!pSplitter->pState) PyErr_NoMemory();
     return pSplitter->pState ? 0 : -1;
 }

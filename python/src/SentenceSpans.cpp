@@ -9,38 +9,6 @@ namespace varnel_python {
 
 namespace {
 
-// Makes room for the sentences of nBytes more of text. Most prose has a
-// sentence every 30 to 70 bytes; growing from there costs fewer copies, and
-// reserved pages that are never touched cost nothing.
-void ReserveSpans(std::vector<Span>& vSpans, size_t nBytes) {
-    vSpans.reserve(vSpans.size() + nBytes / 24 + 1);
-}
-
-// The sentences of the piece at p + nOffset, as offsets into p.
-bool AppendLibrarySpans(CSentences& splitter, const char* p, size_t nOffset, int nEncode,
-                        std::vector<Span>& vSpans) {
-    return ForEachLibrarySentence(splitter, p + nOffset, nEncode, [&](const Span& span) {
-        vSpans.push_back({nOffset + span.nStart, nOffset + span.nEnd});
-    });
-}
-
-bool AppendPieceSpans(CSentences& splitter, const char* p, size_t nOffset, size_t nLen, int nEncode,
-                      const SentenceOptions& options, std::vector<Span>& vSpans) {
-    if (!options.Any()) return AppendLibrarySpans(splitter, p, nOffset, nEncode, vSpans);
-    // The first piece, most often the whole text, is rewritten where it lies.
-    if (vSpans.empty() && nOffset == 0) {
-        if (!AppendLibrarySpans(splitter, p, 0, nEncode, vSpans)) return false;
-        varnel_host::ApplySentenceOptions(p, nLen, nEncode, options, vSpans);
-        return true;
-    }
-    std::vector<Span> vPiece;
-    ReserveSpans(vPiece, nLen);
-    if (!AppendLibrarySpans(splitter, p + nOffset, 0, nEncode, vPiece)) return false;
-    varnel_host::ApplySentenceOptions(p + nOffset, nLen, nEncode, options, vPiece);
-    for (const Span& span : vPiece) vSpans.push_back({nOffset + span.nStart, nOffset + span.nEnd});
-    return true;
-}
-
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // How many of the eight bytes of w have their high bit set, summed by one
@@ -85,18 +53,12 @@ size_t CountGbkCharacters(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-bool CollectSentenceSpans(CSentences& splitter, const char* p, size_t n, int nEncode,
-                          const SentenceOptions& options, std::vector<Span>& vSpans) {
-    ReserveSpans(vSpans, n);
-    size_t nPos = 0;
-    while (nPos < n) {
-        const void* pNul = memchr(p + nPos, 0, n - nPos);
-        size_t nEnd = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - p) : n;
-        if (!AppendPieceSpans(splitter, p, nPos, nEnd - nPos, nEncode, options, vSpans))
-            return false;
-        nPos = nEnd + 1;
-    }
-    return true;
+void CollectSentenceSpans(const char* p, size_t n, int nEncode, const SentenceOptions& options,
+                          std::vector<Span>& vSpans) {
+    varnel_host::SpanSplitter splitter(nEncode, options);
+    varnel_host::SpanBuffer spans;
+    splitter.Split(p, n, spans);
+    vSpans.insert(vSpans.end(), spans.Data(), spans.Data() + spans.Size());
 }
 
 void ToCharacterSpans(const char* sText, int nEncode, std::vector<Span>& vSpans) {

@@ -15,10 +15,7 @@ constexpr size_t kReleaseGilBytes = 16 * 1024;
 bool FindWithGil(const Text& text, const Request& request, bool bCharSpans,
                  std::vector<Span>& vSpans) {
     try {
-        CSentences splitter;
-        if (!CollectSentenceSpans(splitter, text.Data(), text.Size(), request.nEncode,
-                                  request.options, vSpans))
-            return false;
+        CollectSentenceSpans(text.Data(), text.Size(), request.nEncode, request.options, vSpans);
         if (bCharSpans) ToCharacterSpans(text.Data(), request.nEncode, vSpans);
         return true;
     } catch (const std::bad_alloc&) {
@@ -70,7 +67,7 @@ bool Text::TakeStr(PyObject* pStr, int nEncode) {
         return true;
     }
     PyObject* pBytes = nEncode == VN_ENCODE_UTF8 ? PyUnicode_AsUTF8String(pStr)
-                                    : PyUnicode_AsEncodedString(pStr, "gbk", "strict");
+                                                 : PyUnicode_AsEncodedString(pStr, "gbk", "strict");
     if (!pBytes) return false;
     Keep(pBytes, PyBytes_AS_STRING(pBytes), static_cast<size_t>(PyBytes_GET_SIZE(pBytes)));
     m_bCharSpans = true;

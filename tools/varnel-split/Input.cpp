@@ -39,7 +39,7 @@ FileSplitter::FileSplitter(const Options& options, JobQueue& queue, Progress& pr
     : m_options(options),
       m_queue(queue),
       m_progress(progress),
-      m_cutter(options.format.nEncode, options.format.options, options.nBlock, LibrarySentences) {}
+      m_stream(options.format.nEncode, options.format.options) {}
 
 FileSplitter::~FileSplitter() { ReleaseLong(); }
 
@@ -66,7 +66,7 @@ Outcome FileSplitter::Split(const std::string& sName) {
 
 Outcome FileSplitter::SplitFrom(int fd, const std::string& sName) {
     m_sCarry.clear();
-    m_cutter.Reset();
+    m_nLineScanned = 0;
     bool bEnd = false;
     while (!bEnd) {
         char* pIn = m_queue.NextInput();
@@ -88,9 +88,10 @@ Outcome FileSplitter::FillBlock(int fd, const std::string& sName, char* pIn, siz
     for (;;) {
         bool bWait = !bEnd && n < nBlock && !InputReady(fd);
         if (bEnd || bWait || n == nBlock) {
-            pIn[n] = '\0';
-            size_t nCut = m_cutter.Cut(pIn, n, bEnd);
-            if (nCut == varnel_host::BlockCutter::kFailed) return NoMemory(sName);
+            size_t nFrom = m_nLineScanned < n ? m_nLineScanned : n;
+            size_t nCut =
+                bEnd ? n : varnel_host::LastLineCut(pIn, nFrom, n, m_options.format.nEncode);
+            m_nLineScanned = n;
             if (nCut > 0) return SubmitBlock(sName, pIn, nCut, n);
             if (bEnd) return Outcome::kSplit;
             if (n == nBlock) return SplitLongStretch(fd, sName, pIn, n, bEnd);
@@ -107,54 +108,53 @@ Outcome FileSplitter::FillBlock(int fd, const std::string& sName, char* pIn, siz
 Outcome FileSplitter::SubmitBlock(const std::string& sName, const char* pIn, size_t nCut,
                                   size_t n) {
     m_sCarry.assign(pIn + nCut, n - nCut);
+    m_nLineScanned = n - nCut;
     return m_queue.Submit(nCut) ? Outcome::kSplit : QueueFailed(sName);
 }
 
-// A whole block without a safe cut: the stretch moves to a buffer of its own
-// that grows as the cutter wants, and once every earlier job is printed, this
-// process splits it, as far as each safe cut, straight to the output. It goes
-// back to blocks when what is left fits in one.
+// A whole block without a line cut: the stretch moves to a buffer of its own
+// that grows as the span splitter wants, and once every earlier job is
+// printed, this process splits it as a stream straight to the output. It
+// goes back to blocks at a cut once what is left fits in one.
 Outcome FileSplitter::SplitLongStretch(int fd, const std::string& sName, const char* pBlock,
                                        size_t n, bool& bEnd) {
     if (!m_queue.Finish()) return QueueFailed(sName);
-    if (!GrowLong(m_cutter.Wanted())) return NoMemory(sName);
+    if (!GrowLong(2 * n)) return NoMemory(sName);
     memcpy(m_pLong, pBlock, n);
+    m_stream.Reset();
     for (;;) {
-        if (n == m_nLongSize && !GrowLong(m_cutter.Wanted())) return NoMemory(sName);
+        if (n == m_nLongSize && !GrowLong(m_stream.Wanted())) return NoMemory(sName);
         if (!InputReady(fd) && !m_queue.Flush()) return QueueFailed(sName);
         ssize_t nRead = ReadSome(fd, m_pLong + n, m_nLongSize - n);
         if (nRead < 0) return ReadError(sName, errno);
         bEnd = nRead == 0;
         n += static_cast<size_t>(nRead);
         m_progress.Add(static_cast<size_t>(nRead));
-        m_pLong[n] = '\0';
-        if (n >= m_cutter.Wanted()) ReleaseLibraryCopy(m_options.format.nEncode);
-        size_t nCut = m_cutter.Cut(m_pLong, n, bEnd);
-        if (nCut == varnel_host::BlockCutter::kFailed) return NoMemory(sName);
-        if (nCut == 0) continue;
-        Outcome outcome = SplitHere(sName, nCut);
+        uint64_t nBase = m_stream.StreamOffset();
+        m_spans.Clear();
+        size_t nUsed;
+        try {
+            nUsed = m_stream.Feed(m_pLong, n, bEnd, m_spans);
+        } catch (const std::bad_alloc&) {
+            return NoMemory(sName);
+        }
+        Outcome outcome = PrintStretch(static_cast<size_t>(nBase));
         if (outcome != Outcome::kSplit) return outcome;
-        n -= nCut;
-        memmove(m_pLong, m_pLong + nCut, n);
-        if (n < m_options.nBlock) {
+        n -= nUsed;
+        memmove(m_pLong, m_pLong + nUsed, n);
+        if (bEnd) return Outcome::kSplit;
+        if (nUsed > 0 && n < m_options.nBlock) {
             m_sCarry.assign(m_pLong, n);
+            m_nLineScanned = 0;
             ReleaseLong();
             return Outcome::kSplit;
         }
     }
 }
 
-// Splits m_pLong[0..nCut) here, without the library's copy of the stretch
-// the cutter asked about, and lets the split's own copy go after.
-Outcome FileSplitter::SplitHere(const std::string& sName, size_t nCut) {
-    char cAfter = m_pLong[nCut];
-    m_pLong[nCut] = '\0';
-    ReleaseLibraryCopy(m_options.format.nEncode);
-    size_t nResult = SplitToFile(m_pLong, nCut, m_options.format, stdout);
-    ReleaseLibraryCopy(m_options.format.nEncode);
-    m_pLong[nCut] = cAfter;
-    if (nResult == kSplitFailed) return NoMemory(sName);
-    if (nResult != 0) {
+// Prints the spans the stream gave, m_pLong standing at stream offset nBase.
+Outcome FileSplitter::PrintStretch(size_t nBase) {
+    if (!PrintSpans(m_pLong, nBase, m_spans.Data(), m_spans.Size(), m_options.format, stdout)) {
         m_queue.Fail(QueueError::kWriteFailed);
         return Outcome::kFailed;
     }

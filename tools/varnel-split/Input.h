@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BlockCuts.h"
+#include "SpanSplitter.h"
 #include "Jobs.h"
 #include "Options.h"
 #include "Progress.h"
@@ -35,7 +36,7 @@ class FileSplitter {
     Outcome SubmitBlock(const std::string& sName, const char* pIn, size_t nCut, size_t n);
     Outcome SplitLongStretch(int fd, const std::string& sName, const char* pBlock, size_t n,
                              bool& bEnd);
-    Outcome SplitHere(const std::string& sName, size_t nCut);
+    Outcome PrintStretch(size_t nBase);
     bool GrowLong(size_t nWanted);
     void ReleaseLong();
     Outcome ReadError(const std::string& sName, int nError);
@@ -45,10 +46,12 @@ class FileSplitter {
     const Options& m_options;
     JobQueue& m_queue;
     Progress& m_progress;
-    varnel_host::BlockCutter m_cutter;
-    std::string m_sCarry;     // read but not yet split: the rest after the last safe cut
-    char* m_pLong = nullptr;  // a stretch longer than a block, with room for a NUL
-    size_t m_nLongSize = 0;   // bytes m_pLong holds, the NUL's byte not counted
+    varnel_host::SpanSplitter m_stream;  // splits a stretch longer than a block
+    varnel_host::SpanBuffer m_spans;
+    size_t m_nLineScanned = 0;  // bytes at the block's start known to hold no line cut
+    std::string m_sCarry;       // read but not yet split: the rest after the last safe cut
+    char* m_pLong = nullptr;    // a stretch longer than a block, with room for a NUL
+    size_t m_nLongSize = 0;     // bytes m_pLong holds, the NUL's byte not counted
 };
 
 #endif

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Varnel.h"
+#include <new>
+
+#include "SpanSplitter.h"
 
 namespace {
 
@@ -55,8 +57,6 @@ size_t PrintedLength(const char* s, size_t n, bool bNull) {
 class BufferLines {
   public:
     BufferLines(char* p, bool bNull) : m_p(p), m_bNull(bNull) {}
-    // The copy finds the sentence's end as it goes.
-    void Add(const char* s) { End(static_cast<size_t>(stpcpy(m_p, s) - m_p)); }
     void Add(const char* s, size_t n) {
         memcpy(m_p, s, n);
         End(n);
@@ -76,7 +76,6 @@ class BufferLines {
 class FileLines {
   public:
     FileLines(FILE* fp, bool bNull) : m_fp(fp), m_bNull(bNull) {}
-    void Add(const char* s) { Add(s, strlen(s)); }
     void Add(const char* s, size_t n) {
         fwrite(s, 1, PrintedLength(s, n, m_bNull), m_fp);
         putc(m_bNull ? '\0' : '\n', m_fp);
@@ -87,62 +86,22 @@ class FileLines {
     bool m_bNull;
 };
 
-bool HoldsOnlyBlanks(const char* p, size_t n) {
-    return varnel_host::SkipLibraryBlanks(p, 0, n) == n;
-}
-
-// The library's sentences of one text, printed as they come.
-template <class Lines>
-bool SplitPlain(const char* sText, size_t nText, int nEncode, Lines& lines) {
-    const char* s = VN_GetSentence(sText, nEncode);
-    // Nothing at all: blanks only, or the copy could not be made.
-    if (!*s) return HoldsOnlyBlanks(sText, nText);
-    for (; *s; s = VN_GetSentence(nullptr, 0)) lines.Add(s);
-    return true;
-}
-
-// Calls visit(span) for each of the library's sentences of p[0..n), in
-// order; false when the library could not copy the text. Called once a
-// sentence, visit is inlined.
-template <class Visit>
-bool ForEachLibrarySentence(const char* p, size_t n, int nEncode, Visit&& visit) {
-    const char* s = VN_GetSentence(p, nEncode);
-    if (!*s) return HoldsOnlyBlanks(p, n);
-    size_t nEnd = 0;
-    for (; *s; s = VN_GetSentence(nullptr, 0)) {
-        varnel_host::Span span = varnel_host::LibrarySentenceSpan(p, nEnd, strlen(s));
-        visit(span);
-        nEnd = span.nEnd;
-    }
-    return true;
-}
-
-// The sentences of one text as the options rewrite the library's.
-template <class Lines>
-bool SplitWithOptions(const char* sText, size_t nText, const SplitFormat& format, Lines& lines) {
-    // A process splits one text at a time; the spans' memory is kept for
-    // the next, so that its pages are touched once and not once a text.
-    static std::vector<varnel_host::Span> vSpans;
-    vSpans.clear();
-    bool bSplit =
-        ForEachLibrarySentence(sText, nText, format.nEncode,
-                               [](const varnel_host::Span& span) { vSpans.push_back(span); });
-    if (!bSplit) return false;
-    ApplySentenceOptions(sText, nText, format.nEncode, format.options, vSpans);
-    for (const varnel_host::Span& span : vSpans)
-        if (span.nEnd > span.nStart) lines.Add(sText + span.nStart, span.nEnd - span.nStart);
-    return true;
-}
-
+// The sentences of the job's texts (a NUL ends each), as the options make
+// them. A process splits one job at a time; the spans' memory is kept for
+// the next.
 template <class Lines>
 bool SplitPieces(const char* pIn, size_t nIn, const SplitFormat& format, Lines& lines) {
-    for (size_t nPos = 0; nPos < nIn;) {
-        const char* sPiece = pIn + nPos;
-        size_t nPiece = strlen(sPiece);
-        nPos += nPiece + 1;
-        bool bSplit = format.options.Any() ? SplitWithOptions(sPiece, nPiece, format, lines)
-                                           : SplitPlain(sPiece, nPiece, format.nEncode, lines);
-        if (!bSplit) return false;
+    static varnel_host::SpanBuffer spans;
+    spans.Clear();
+    try {
+        varnel_host::SpanSplitter splitter(format.nEncode, format.options);
+        splitter.Split(pIn, nIn, spans);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t i = 0; i < spans.Size(); ++i) {
+        const varnel_host::Span& span = spans.Data()[i];
+        lines.Add(pIn + span.nStart, span.nEnd - span.nStart);
     }
     return true;
 }
@@ -152,7 +111,6 @@ bool SplitPieces(const char* pIn, size_t nIn, const SplitFormat& format, Lines& 
                             const SplitFormat& format) {
     // The parent clears its progress bar on these; a worker just ends.
     for (int nSignal : {SIGINT, SIGTERM, SIGPIPE, SIGHUP}) signal(nSignal, SIG_DFL);
-    VN_Init(nullptr, nullptr);
     Message message;
     int nStatus = 0;
     while (ReadMessage(fd, message)) {
@@ -162,18 +120,10 @@ bool SplitPieces(const char* pIn, size_t nIn, const SplitFormat& format, Lines& 
             break;
         }
     }
-    VN_Exit();
     _exit(nStatus);
 }
 
 }  // namespace
-
-bool LibrarySentences(const char* p, size_t n, int nEncode,
-                      const varnel_host::SentenceVisitor& visit) {
-    return ForEachLibrarySentence(p, n, nEncode, visit);
-}
-
-void ReleaseLibraryCopy(int nEncode) { VN_GetSentence(" ", nEncode); }
 
 size_t SplitJob(const char* pIn, size_t nIn, const SplitFormat& format, char* pOut) {
     BufferLines lines(pOut, format.bNull);
@@ -181,10 +131,12 @@ size_t SplitJob(const char* pIn, size_t nIn, const SplitFormat& format, char* pO
     return static_cast<size_t>(lines.Position() - pOut);
 }
 
-size_t SplitToFile(const char* pIn, size_t nIn, const SplitFormat& format, FILE* fp) {
+bool PrintSpans(const char* p, size_t nBase, const varnel_host::Span* spans, size_t nSpans,
+                const SplitFormat& format, FILE* fp) {
     FileLines lines(fp, format.bNull);
-    if (!SplitPieces(pIn, nIn, format, lines)) return kSplitFailed;
-    return ferror(fp) ? 1 : 0;
+    for (size_t i = 0; i < nSpans; ++i)
+        lines.Add(p + (spans[i].nStart - nBase), spans[i].nEnd - spans[i].nStart);
+    return !ferror(fp);
 }
 
 JobQueue::JobQueue(int nWorkers, size_t nBlock, const SplitFormat& format) : m_format(format) {

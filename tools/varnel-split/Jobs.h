@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "BlockCuts.h"
 #include "SentenceOptions.h"
 
 // How sentences are found and printed.
@@ -19,29 +18,21 @@ struct SplitFormat {
     bool bNull = false;  // end each sentence with a NUL and keep its line breaks
 };
 
-// A varnel_host::SentenceSource on VN_GetSentence (VN_Init must have been
-// called): false when the library could not copy the text.
-bool LibrarySentences(const char* p, size_t n, int nEncode,
-                      const varnel_host::SentenceVisitor& visit);
-
-// Lets the library free its copy of the last text it was given (it keeps the
-// copy's buffer for the next text that fits): before a long text, so that
-// two long copies are never held at once.
-void ReleaseLibraryCopy(int nEncode);
-
 // Returned by the splitters when the library could not copy a text.
 constexpr size_t kSplitFailed = static_cast<size_t>(-1);
 
-// Splits the job of nIn bytes at pIn (pIn[nIn] must be NUL): each NUL-separated
-// piece is a text of its own. Writes one sentence a line to pOut, which must
+// Splits the job of nIn bytes at pIn: each NUL-separated piece is a text of
+// its own. Writes one sentence a line to pOut, which must
 // hold 2 * nIn bytes: without bNull a sentence's own final CR or LF is dropped
 // and a LF ends it; with bNull a NUL ends it. Returns the bytes written, or
-// kSplitFailed. Calls VN_GetSentence, so VN_Init must have been called.
+// kSplitFailed when memory ran out.
 size_t SplitJob(const char* pIn, size_t nIn, const SplitFormat& format, char* pOut);
 
-// The same, written to fp as it goes instead of to a buffer: for parts longer
-// than a block. Returns 0, kSplitFailed, or 1 when fp reported an error.
-size_t SplitToFile(const char* pIn, size_t nIn, const SplitFormat& format, FILE* fp);
+// Writes to fp the sentences at spans[0..nSpans), offsets of a stream in
+// which p stands at nBase, as SplitJob writes them. False when fp reported
+// an error.
+bool PrintSpans(const char* p, size_t nBase, const varnel_host::Span* spans, size_t nSpans,
+                const SplitFormat& format, FILE* fp);
 
 // What is told when a worker died.
 inline constexpr char kWorkerStoppedMessage[] = "varnel-split: a worker stopped unexpectedly\n";
@@ -50,9 +41,8 @@ inline constexpr char kWorkerStoppedMessage[] = "varnel-split: a worker stopped 
 enum class QueueError { kNone, kWorkerStopped, kNoMemory, kWriteFailed };
 
 // Runs jobs one after another, each on an input buffer that the caller fills.
-// With more than one worker, each worker is a process of its own: the library
-// has one splitter per process. Results are written to standard output in the
-// order the jobs were submitted.
+// With more than one worker, each worker is a process of its own. Results are written to standard
+// output in the order the jobs were submitted.
 class JobQueue {
   public:
     JobQueue(int nWorkers, size_t nBlock, const SplitFormat& format);

@@ -8,7 +8,6 @@
 #include "Jobs.h"
 #include "Options.h"
 #include "Progress.h"
-#include "Varnel.h"
 
 namespace {
 
@@ -48,11 +47,9 @@ int main(int argc, char** argv) {
     JobQueue queue(options.nJobs, options.nBlock, options.format);
     if (!queue.Ready()) return 1;
     Progress progress(options.nProgress != 0);
-    // This process splits too: with one job, to find cuts between sentences,
-    // and where a sentence runs longer than a block.
-    VN_Init(nullptr, nullptr);
+    // This process splits too: with one job, and where a stretch without a
+    // line cut runs longer than a block.
     nStatus = SplitAll(options, queue, progress);
-    VN_Exit();
     bool bToldStopped = queue.Error() == QueueError::kWorkerStopped;
     if (!queue.Stop()) {
         if (!bToldStopped) fputs(kWorkerStoppedMessage, stderr);

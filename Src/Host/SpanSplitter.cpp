@@ -1,0 +1,219 @@
+#include "SpanSplitter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "BlockCuts.h"
+#include "ScanRules.h"
+
+namespace varnel_host {
+
+namespace {
+
+// How far ahead of the scan a text is searched for a NUL at a time: well
+// inside the second-level cache, so that the scan reads what the search
+// brought in.
+constexpr size_t kNulStretch = size_t(64) << 10;
+
+// Spans to make room for at first: most texts given whole have a few.
+constexpr size_t kFirstSpans = 64;
+
+Span Shifted(const Span& span, uint64_t nBy) {
+    return {static_cast<size_t>(span.nStart + nBy), static_cast<size_t>(span.nEnd + nBy)};
+}
+
+}  // namespace
+
+SpanBuffer::~SpanBuffer() { free(m_pData); }
+
+void SpanBuffer::Grow() {
+    size_t nSize = Size(), nCapacity = static_cast<size_t>(m_pEnd - m_pData);
+    size_t nNew = nCapacity ? 2 * nCapacity : kFirstSpans;
+    void* p = realloc(m_pData, nNew * sizeof(Span));
+    if (!p) throw std::bad_alloc();
+    m_pData = static_cast<Span*>(p);
+    m_pNext = m_pData + nSize;
+    m_pEnd = m_pData + nNew;
+}
+
+SpanSplitter::SpanSplitter(int nEncode, const SentenceOptions& options)
+    : m_nEncode(nEncode), m_options(options), m_nLookAhead(SentenceOptionsLookAhead(options)) {
+    m_block.level = varnel::BestSimdLevel();
+}
+
+// Calls onSentence(span) for each of the library's sentences of p[0..n), in
+// order, and onText(start, end) behind the last sentence of each text (every
+// NUL ends one). The scanner is asked about a text as if it ran to n; the
+// bytes are searched for a NUL a stretch ahead of the sentences found, and a
+// sentence that a NUL cuts short is scanned again up to it. So the NUL search
+// and the scan read each byte from memory once, and a text of many NULs is
+// still scanned in linear time: what is scanned again ends at the NUL.
+template <class OnSentence, class OnText>
+void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, OnSentence&& onSentence,
+                                          OnText&& onText) {
+    // The text in progress is [nTextStart, nTextEnd); nTextEnd stays n until
+    // its NUL is found. No byte of [nTextStart, nChecked) is a NUL.
+    size_t nPos = 0, nTextStart = 0, nTextEnd = n, nChecked = 0;
+    m_block.nLen = 0;
+    for (;;) {
+        // A NUL is no blank: the skip stops at the end of a text.
+        while (nPos < n && varnel::IsBlank(static_cast<unsigned char>(p[nPos]))) ++nPos;
+        if (nPos == n || p[nPos] == '\0') {
+            onText(nTextStart, nPos);
+            if (nPos == n) return;
+            // Every byte before the NUL was a blank or in a sentence checked.
+            nTextStart = nChecked = ++nPos;
+            nTextEnd = n;
+            m_block.nLen = 0;  // the window's state runs across the NUL
+            continue;
+        }
+        size_t nLen;
+        if (!varnel::NextCutInWindow(p + nPos, m_block, nLen))
+            nLen = varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
+        size_t nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
+        if (nEnd > nChecked && nTextEnd == n) {
+            size_t nStop = nEnd > nChecked + kNulStretch ? nEnd : nChecked + kNulStretch;
+            if (nStop > n) nStop = n;
+            const void* pNul = memchr(p + nChecked, 0, nStop - nChecked);
+            nChecked = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - p) : nStop;
+            if (pNul) nTextEnd = nChecked;
+        }
+        if (nTextEnd < nEnd) {
+            // The text ends inside what was scanned as one sentence.
+            m_block.nLen = 0;
+            nLen = varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
+            nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
+        }
+        onSentence(Span{nPos, nEnd});
+        nPos = nEnd;
+    }
+}
+
+void SpanSplitter::Split(const char* p, size_t n, SpanSink& out, uint64_t nBase) {
+    if (m_options.Any())
+        SplitWithOptions(p, n, out, nBase);
+    else
+        SplitPlain(p, n, out, nBase);
+}
+
+void SpanSplitter::SplitPlain(const char* p, size_t n, SpanSink& out, uint64_t nBase) {
+    ForEachLibrarySentence(
+        p, n, [&](const Span& span) { out.Add(Shifted(span, nBase)); }, [](size_t, size_t) {});
+}
+
+// The options rewrite the library's sentences of each text as a whole.
+void SpanSplitter::SplitWithOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase) {
+    m_vLibrary.clear();
+    ForEachLibrarySentence(
+        p, n, [&](const Span& span) { m_vLibrary.push_back(span); },
+        [&](size_t nStart, size_t nEnd) {
+            for (Span& span : m_vLibrary) span = {span.nStart - nStart, span.nEnd - nStart};
+            ApplySentenceOptions(p + nStart, nEnd - nStart, m_nEncode, m_options, m_vLibrary);
+            for (const Span& span : m_vLibrary) out.Add(Shifted(span, nBase + nStart));
+            m_vLibrary.clear();
+        });
+}
+
+size_t SpanSplitter::Feed(const char* p, size_t n, bool bFinal, SpanSink& out) {
+    try {
+        if (bFinal) {
+            Split(p, n, out, m_nStreamBase);
+            Reset();
+            return n;
+        }
+        return FeedStretch(p, n, out);
+    } catch (...) {
+        Reset();
+        throw;
+    }
+}
+
+// A block of a stream that goes on: cut after its last line cut when it has
+// one, else between two sentences where what follows cannot change them.
+size_t SpanSplitter::FeedStretch(const char* p, size_t n, SpanSink& out) {
+    size_t nFrom = m_nLineScanned < n ? m_nLineScanned : n;
+    size_t nCut = LastLineCut(p, nFrom, n, m_nEncode);
+    m_nLineScanned = n;
+    if (nCut > 0) {
+        m_nSentenceAsked = 0;
+        Split(p, nCut, out, m_nStreamBase);
+        return Advance(nCut, n);
+    }
+    // What is left of a stretch split before is split again once it has
+    // doubled, so no byte is split more than a few times.
+    if (n == 0 || n < 2 * m_nSentenceAsked) return 0;
+    nCut = m_options.Any() ? LastOptionsCut(p, n, out) : LastPlainCut(p, n, out);
+    m_nSentenceAsked = n - nCut;
+    return Advance(nCut, n);
+}
+
+// The bytes after the cut become the start of the next call's p; they hold no
+// line cut.
+size_t SpanSplitter::Advance(size_t nUsed, size_t n) {
+    m_nLineScanned = n - nUsed;
+    m_nStreamBase += nUsed;
+    return nUsed;
+}
+
+void SpanSplitter::Reset() {
+    m_nStreamBase = 0;
+    m_nLineScanned = 0;
+    m_nSentenceAsked = 0;
+}
+
+// Without options every end of the library's sentences with a byte after it
+// is final: the '.' rule reads one byte past the mark, no rule more. A
+// stretch of blanks only starts no sentence and may be cut after. The
+// stretch holds no NUL, which would have been a line cut.
+size_t SpanSplitter::LastPlainCut(const char* p, size_t n, SpanSink& out) {
+    size_t nCut = 0;
+    bool bAny = false;
+    Span last = {0, 0};
+    ForEachLibrarySentence(
+        p, n,
+        [&](const Span& span) {
+            if (bAny && last.nEnd < n) {
+                out.Add(Shifted(last, m_nStreamBase));
+                nCut = last.nEnd;
+            }
+            last = span;
+            bAny = true;
+        },
+        [](size_t, size_t) {});
+    if (!bAny) return n;
+    if (last.nEnd < n) {
+        out.Add(Shifted(last, m_nStreamBase));
+        nCut = last.nEnd;
+    }
+    return nCut;
+}
+
+// With options a boundary between two of the library's sentences is final
+// when the options keep it (one sentence ends and the next starts where the
+// library's do) and enough of the next sentence has been read for the
+// options to judge it.
+size_t SpanSplitter::LastOptionsCut(const char* p, size_t n, SpanSink& out) {
+    m_vLibrary.clear();
+    ForEachLibrarySentence(
+        p, n, [&](const Span& span) { m_vLibrary.push_back(span); }, [](size_t, size_t) {});
+    if (m_vLibrary.empty()) return n;
+    m_vFinal = m_vLibrary;
+    ApplySentenceOptions(p, n, m_nEncode, m_options, m_vFinal);
+    const std::vector<Span>& vLib = m_vLibrary;
+    const std::vector<Span>& vFin = m_vFinal;
+    size_t nNeed = m_nLookAhead > 0 ? m_nLookAhead : 1;
+    size_t j = vFin.size();  // the final sentences that end at or before the boundary: [0, j)
+    for (size_t i = vLib.size() - 1; i-- > 0;) {
+        size_t nEnd = vLib[i].nEnd, nNext = vLib[i + 1].nStart;
+        while (j > 0 && vFin[j - 1].nEnd > nEnd) --j;
+        if (n - nNext < nNeed) continue;
+        if (j > 0 && j < vFin.size() && vFin[j - 1].nEnd == nEnd && vFin[j].nStart == nNext) {
+            for (size_t k = 0; k < j; ++k) out.Add(Shifted(vFin[k], m_nStreamBase));
+            return nEnd;
+        }
+    }
+    return 0;
+}
+
+}  // namespace varnel_host
