@@ -1,5 +1,6 @@
-# What `cmake --install` lays out: the library, its header, the command-line
-# host with its manual page, the CMake package and varnel.pc. Every path is
+# What `cmake --install` lays out: the two libraries and their headers, the
+# command-line host with its manual page, the CMake package, varnel.pc and
+# varnel-spans.pc. Every path is
 # relative to the prefix, so an install tree may be given any --prefix.
 include(CMakePackageConfigHelpers)
 
@@ -8,11 +9,13 @@ set(VARNEL_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The export records that libVarnel.so has no soname (IMPORTED_NO_SONAME), so
 # consumers link it with -lVarnel and record "libVarnel.so", not its path.
-install(TARGETS Varnel EXPORT VarnelTargets
+# libVarnelSpans.so, the span splitter's C interface, is Varnel::Spans.
+set_target_properties(VarnelSpans PROPERTIES EXPORT_NAME Spans)
+install(TARGETS Varnel VarnelSpans EXPORT VarnelTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/Src/Varnel/Varnel.h
+install(FILES ${PROJECT_SOURCE_DIR}/Src/Varnel/Varnel.h ${PROJECT_SOURCE_DIR}/Src/Host/VarnelSpans.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS varnel-split RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/tools/varnel-split/varnel-split.1
@@ -47,7 +50,10 @@ endif()
 varnel_pc_path(VARNEL_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 varnel_pc_path(VARNEL_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/varnel.pc.in ${PROJECT_BINARY_DIR}/varnel.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/varnel.pc DESTINATION ${VARNEL_PKGCONFIG_DIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/varnel-spans.pc.in ${PROJECT_BINARY_DIR}/varnel-spans.pc
+  @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/varnel.pc ${PROJECT_BINARY_DIR}/varnel-spans.pc
+  DESTINATION ${VARNEL_PKGCONFIG_DIR})
 
 # The Python package: its files and the extension built for the interpreter
 # that the build found, by default in the library directory.

@@ -56,6 +56,14 @@ bool EndsWith(const std::string& s, const std::string& sEnd) {
 // [你好。] [Hi there.] [Bye], one per line.
 const std::string kHostOutput = "[\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82]\n[Hi there.]\n[Bye]\n";
 
+// The reader mode's sentences of the two texts of spans.c; the second is
+// [他说：“今天天气很好。”] [我们出去吧！].
+const std::string kSpansOutput =
+    "[Dr. Smith came at 9 a.m. on Monday.]\n[He said: \"It works.\"]\n[Then he left!]\n"
+    "[\xE4\xBB\x96\xE8\xAF\xB4\xEF\xBC\x9A\xE2\x80\x9C\xE4\xBB\x8A\xE5\xA4\xA9\xE5\xA4\xA9"
+    "\xE6\xB0\x94\xE5\xBE\x88\xE5\xA5\xBD\xE3\x80\x82\xE2\x80\x9D]\n"
+    "[\xE6\x88\x91\xE4\xBB\xAC\xE5\x87\xBA\xE5\x8E\xBB\xE5\x90\xA7\xEF\xBC\x81]\n";
+
 class InstallTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -118,7 +126,8 @@ TEST_F(InstallTest, ReadmeExamplesRunAgainstTheInstallTree) {
     for (const auto& example : examples) names.push_back(example.first);
     const std::vector<std::string> kNames = {"host.c",         "cli.sh",   "install.sh",
                                              "CMakeLists.txt", "cmake.sh", "pkg-config.sh",
-                                             "split.py",       "python.sh"};
+                                             "spans.c",        "spans-pkg-config.sh",
+                                             "spans-cmake.sh", "split.py", "python.sh"};
     ASSERT_EQ(names, kNames);
 
     std::map<std::string, std::string> outputs = RunExamples(examples);
@@ -136,6 +145,8 @@ TEST_F(InstallTest, ReadmeExamplesRunAgainstTheInstallTree) {
     EXPECT_TRUE(EndsWith(outputs["install.sh"], "One.\nTwo?\nThree\n")) << outputs["install.sh"];
     EXPECT_TRUE(EndsWith(outputs["cmake.sh"], kHostOutput)) << outputs["cmake.sh"];
     EXPECT_EQ(outputs["pkg-config.sh"], kHostOutput);
+    EXPECT_EQ(outputs["spans-pkg-config.sh"], kSpansOutput);
+    EXPECT_TRUE(EndsWith(outputs["spans-cmake.sh"], kSpansOutput)) << outputs["spans-cmake.sh"];
     // ['你好。', 'Hi there.', 'Bye'], ['你好！', '再见'], then the GBK bytes of 你好。 and 再见.
     EXPECT_EQ(outputs["python.sh"],
               "['\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82', 'Hi there.', 'Bye']\n"
@@ -144,14 +155,20 @@ TEST_F(InstallTest, ReadmeExamplesRunAgainstTheInstallTree) {
 
     // Consumers record the library by name: it has no soname, and a link by
     // path would record the path of the install tree.
-    for (const std::string& sHost : {m_sWork + "/host-build/host", m_sWork + "/host"}) {
+    const std::pair<std::string, std::string> kHosts[] = {
+        {m_sWork + "/host-build/host", "[libVarnel.so]"},
+        {m_sWork + "/host", "[libVarnel.so]"},
+        {m_sWork + "/spans-build/spans", "[libVarnelSpans.so]"},
+        {m_sWork + "/spans", "[libVarnelSpans.so]"},
+    };
+    for (const auto& [sHost, sLibrary] : kHosts) {
         SCOPED_TRACE(sHost);
         std::vector<std::string> needed = Needed(sHost);
         ASSERT_FALSE(needed.empty());
         int nVarnel = 0;
         for (const std::string& sEntry : needed) {
             EXPECT_EQ(sEntry.find('/'), std::string::npos) << sEntry;
-            nVarnel += sEntry == "[libVarnel.so]";
+            nVarnel += sEntry == sLibrary;
         }
         EXPECT_EQ(nVarnel, 1);
     }
@@ -165,6 +182,9 @@ TEST_F(InstallTest, InstallTreeHoldsEveryPart) {
     const char* const kFiles[] = {
         "lib/libVarnel.so",
         "include/Varnel.h",
+        "lib/libVarnelSpans.so",
+        "include/VarnelSpans.h",
+        "lib/pkgconfig/varnel-spans.pc",
         "bin/varnel-split",
         "share/man/man1/varnel-split.1",
         "lib/cmake/Varnel/VarnelConfig.cmake",
@@ -193,6 +213,10 @@ TEST_F(InstallTest, InstallTreeHoldsEveryPart) {
                                        "/lib/pkgconfig' pkg-config --cflags --libs varnel");
     EXPECT_EQ(sFlags, "-I" + sMoved + "/lib/pkgconfig/../../include -L" + sMoved +
                           "/lib/pkgconfig/../../lib -lVarnel \n");
+    sFlags = CommandOutput("PKG_CONFIG_PATH='" + sMoved +
+                           "/lib/pkgconfig' pkg-config --cflags --libs varnel-spans");
+    EXPECT_EQ(sFlags, "-I" + sMoved + "/lib/pkgconfig/../../include -L" + sMoved +
+                          "/lib/pkgconfig/../../lib -lVarnelSpans \n");
 }
 
 }  // namespace
