@@ -3,10 +3,10 @@
 // same run as its references: ICU's sentence iterator on the same text, one
 // strlen pass (the floor), an oracle of the protocol that knows every sentence
 // end in advance (the ceiling: the copy and one cut per sentence), and the
-// protocol driven by the plain scalar scan. Beside them, the hosts' sentence
-// options on the library's sentences (the closers option and the reader mode),
-// and the command-line host on the same text read from a file, its output
-// thrown away.
+// protocol driven by the plain scalar scan. Beside them, the span splitter
+// (libVarnelSpans.so) with no option, on two threads, with the closers option
+// and with the reader mode; and the command-line host on the same text read
+// from a file, its output thrown away.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,13 +25,13 @@
 #include <random>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Scanner.h"
-#include "SentenceOptions.h"
-#include "Sentences.h"
 #include "Varnel.h"
+#include "VarnelSpans.h"
 
 namespace {
 
@@ -162,52 +162,77 @@ void BM_Varnel(benchmark::State& state, int nCorpus, size_t nSize) {
     Report(state, sText.size(), nSentences);
 }
 
-// The library's sentences as spans of the text, as a host finds them: the
-// first one behind the leading blanks, each one where the library's copy has
-// it, its end where its NUL is.
-void SplitSpans(const std::string& sText, int nEncode, std::vector<varnel_host::Span>& vSpans) {
-    vSpans.clear();
-    const char* s = VN_GetSentence(sText.c_str(), nEncode);
-    size_t nLead = strspn(sText.c_str(), " \r\n\t");
-    const char* pBase = s - nLead;
-    for (; *s; s = VN_GetSentence(nullptr, nEncode)) {
-        size_t nStart = static_cast<size_t>(s - pBase);
-        vSpans.push_back({nStart, nStart + strlen(s)});
-    }
-}
-
-// Split into spans, then the options: the host's work before it writes.
-void BM_Options(benchmark::State& state, int nCorpus, size_t nSize,
-                varnel_host::SentenceOptions options) {
+// The span splitter through its C interface (libVarnelSpans.so): the
+// sentences as spans of the text, read in place, with the options flags.
+void BM_SpanSplitter(benchmark::State& state, int nCorpus, size_t nSize, unsigned nFlags) {
     const std::string& sText = GetTexts(nCorpus, nSize).sText;
-    int nEncode = kCorpora[nCorpus].nEncode;
-    std::vector<varnel_host::Span> vSpans;
+    VNS_Options* pOptions = nullptr;
+    VNS_Splitter* pSplitter = nullptr;
+    if (VNS_OptionsNew(kCorpora[nCorpus].nEncode, nFlags, &pOptions) != VNS_OK ||
+        VNS_SplitterNew(pOptions, &pSplitter) != VNS_OK) {
+        state.SkipWithError("no splitter");
+        return;
+    }
     auto split = [&] {
-        SplitSpans(sText, nEncode, vSpans);
-        varnel_host::ApplySentenceOptions(sText.data(), sText.size(), nEncode, options, vSpans);
-        benchmark::DoNotOptimize(vSpans.data());
-        return vSpans.size();
+        const VNS_Span* spans = nullptr;
+        size_t nCount = 0;
+        VNS_Split(pSplitter, sText.data(), sText.size(), &spans, &nCount);
+        benchmark::DoNotOptimize(spans);
+        return nCount;
     };
-    split();  // buffers allocated and paged in once, outside the timing
+    split();  // the spans' buffer is allocated and paged in once, outside the timing
     size_t nSentences = 0;
     for (auto _ : state) nSentences += split();
+    VNS_SplitterFree(pSplitter);
+    VNS_OptionsFree(pOptions);
     Report(state, sText.size(), nSentences);
 }
 
 void BM_Spans(benchmark::State& state, int nCorpus, size_t nSize) {
-    BM_Options(state, nCorpus, nSize, varnel_host::SentenceOptions());
+    BM_SpanSplitter(state, nCorpus, nSize, 0);
 }
 
 void BM_Closers(benchmark::State& state, int nCorpus, size_t nSize) {
-    varnel_host::SentenceOptions options;
-    options.bAttachClosers = true;
-    BM_Options(state, nCorpus, nSize, options);
+    BM_SpanSplitter(state, nCorpus, nSize, VNS_ATTACH_CLOSERS);
 }
 
 void BM_Reader(benchmark::State& state, int nCorpus, size_t nSize) {
-    varnel_host::SentenceOptions options;
-    options.bReader = true;
-    BM_Options(state, nCorpus, nSize, options);
+    BM_SpanSplitter(state, nCorpus, nSize, VNS_READER);
+}
+
+// The same text split by two threads with a splitter each, the text cut in
+// two at the last safe cut before its middle. Timed by the clock.
+void BM_SpansTwoThreads(benchmark::State& state, int nCorpus, size_t nSize) {
+    const std::string& sText = GetTexts(nCorpus, nSize).sText;
+    VNS_Options* pOptions = nullptr;
+    VNS_Splitter* apSplitters[2] = {nullptr, nullptr};
+    if (VNS_OptionsNew(kCorpora[nCorpus].nEncode, 0, &pOptions) != VNS_OK ||
+        VNS_SplitterNew(pOptions, &apSplitters[0]) != VNS_OK ||
+        VNS_SplitterNew(pOptions, &apSplitters[1]) != VNS_OK) {
+        state.SkipWithError("no splitter");
+        return;
+    }
+    size_t nCut = VNS_LastCut(pOptions, sText.data(), sText.size() / 2);
+    const std::pair<size_t, size_t> kHalves[2] = {{0, nCut}, {nCut, sText.size()}};
+    size_t anCounts[2] = {0, 0};
+    auto split = [&](int t) {
+        const VNS_Span* spans = nullptr;
+        VNS_Split(apSplitters[t], sText.data() + kHalves[t].first,
+                  kHalves[t].second - kHalves[t].first, &spans, &anCounts[t]);
+        benchmark::DoNotOptimize(spans);
+    };
+    split(0);
+    split(1);
+    size_t nSentences = 0;
+    for (auto _ : state) {
+        std::thread other(split, 1);
+        split(0);
+        other.join();
+        nSentences += anCounts[0] + anCounts[1];
+    }
+    for (VNS_Splitter* pSplitter : apSplitters) VNS_SplitterFree(pSplitter);
+    VNS_OptionsFree(pOptions);
+    Report(state, sText.size(), nSentences);
 }
 
 // Where each sentence starts and where its cut falls, found by the plain scan.
@@ -435,9 +460,9 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 void RegisterAll() {
     using Bench = void (*)(benchmark::State&, int, size_t);
     const std::pair<const char*, Bench> kBenches[] = {
-        {"Varnel", BM_Varnel}, {"Spans", BM_Spans},   {"Closers", BM_Closers},
-        {"Reader", BM_Reader}, {"Oracle", BM_Oracle}, {"Scalar", BM_Scalar},
-        {"ICU", BM_Icu},       {"strlen", BM_Strlen}, {"Host", BM_Host},
+        {"Varnel", BM_Varnel}, {"Spans", BM_Spans},   {"Spans2T", BM_SpansTwoThreads},
+        {"Closers", BM_Closers}, {"Reader", BM_Reader}, {"Oracle", BM_Oracle},
+        {"Scalar", BM_Scalar}, {"ICU", BM_Icu},       {"strlen", BM_Strlen}, {"Host", BM_Host},
     };
     for (int nCorpus = 0; nCorpus < int(std::size(kCorpora)); ++nCorpus) {
         if (kCorpora[nCorpus].bReal && !RealCorpusDir()) continue;
@@ -448,7 +473,8 @@ void RegisterAll() {
                 auto* pBench =
                     benchmark::RegisterBenchmark(sName.c_str(), bench.second, nCorpus, nMB * kMB);
                 pBench->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-                if (bench.second == BM_Host) pBench->UseRealTime();
+                if (bench.second == BM_Host || bench.second == BM_SpansTwoThreads)
+                    pBench->UseRealTime();
             }
         }
     }

@@ -153,13 +153,14 @@ TEST_F(InstallTest, ReadmeExamplesRunAgainstTheInstallTree) {
               "['\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x81', '\xE5\x86\x8D\xE8\xA7\x81']\n"
               "[b'\\xc4\\xe3\\xba\\xc3\\xa1\\xa3', b'\\xd4\\xd9\\xbc\\xfb']\n");
 
-    // Consumers record the library by name: it has no soname, and a link by
-    // path would record the path of the install tree.
+    // Consumers record the library by name: libVarnel.so has no soname, and a
+    // link by path would record the path of the install tree; libVarnelSpans.so
+    // is recorded by its soname.
     const std::pair<std::string, std::string> kHosts[] = {
         {m_sWork + "/host-build/host", "[libVarnel.so]"},
         {m_sWork + "/host", "[libVarnel.so]"},
-        {m_sWork + "/spans-build/spans", "[libVarnelSpans.so]"},
-        {m_sWork + "/spans", "[libVarnelSpans.so]"},
+        {m_sWork + "/spans-build/spans", "[libVarnelSpans.so.1]"},
+        {m_sWork + "/spans", "[libVarnelSpans.so.1]"},
     };
     for (const auto& [sHost, sLibrary] : kHosts) {
         SCOPED_TRACE(sHost);

@@ -54,11 +54,14 @@ TEST(SymbolsTest, TheSpanLibraryExportsItsOwnFunctionsOnly) {
 }
 
 TEST(SymbolsTest, RecordsNoSoname) {
-    for (const char* sLibrary : {VARNEL_LIBRARY_PATH, VARNEL_SPANS_LIBRARY_PATH}) {
-        std::string sOut = CommandOutput(std::string("readelf -d '") + sLibrary + "'");
-        ASSERT_NE(sOut.find("NEEDED"), std::string::npos) << sOut;
-        EXPECT_EQ(sOut.find("SONAME"), std::string::npos) << sOut;
-    }
+    std::string sOut = CommandOutput(std::string("readelf -d '") + VARNEL_LIBRARY_PATH + "'");
+    ASSERT_NE(sOut.find("NEEDED"), std::string::npos) << sOut;
+    EXPECT_EQ(sOut.find("SONAME"), std::string::npos) << sOut;
+}
+
+TEST(SymbolsTest, TheSpanLibraryRecordsItsInterfaceVersion) {
+    std::string sOut = CommandOutput(std::string("readelf -d '") + VARNEL_SPANS_LIBRARY_PATH + "'");
+    EXPECT_NE(sOut.find("Library soname: [libVarnelSpans.so.1]"), std::string::npos) << sOut;
 }
 
 }  // namespace

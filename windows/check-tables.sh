@@ -1,12 +1,15 @@
 #!/bin/sh
-# Checks the export and import tables of Varnel.dll, as objdump -p prints
-# them, and prints both: the module is named Varnel.dll, it exports exactly the
-# four interface functions by their plain names, and it imports only from
+# Checks the export and import tables of a DLL, as objdump -p prints them,
+# and prints both: the module has its name in the export directory, it exports
+# exactly the functions named, by their plain names, and it imports only from
 # KERNEL32 and the C runtime.
-# Usage: check-tables.sh OBJDUMP DLL
+# Usage: check-tables.sh OBJDUMP DLL MODULE-NAME EXPORT...
 set -eu
 objdump=$1
 dll=$2
+module_name=$3
+shift 3
+expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
 
 dump=$("$objdump" -p "$dll")
 # The export directory up to the end of its name table, and the import
@@ -24,10 +27,9 @@ fail() {
 }
 
 module=$(printf '%s\n' "$exports" | sed -n 's/^Name[[:space:]]\+[0-9a-f]\+[[:space:]]\+//p')
-[ "$module" = Varnel.dll ] || fail "module name in the export directory is '$module', not Varnel.dll"
+[ "$module" = "$module_name" ] || fail "module name in the export directory is '$module', not $module_name"
 
 names=$(printf '%s\n' "$exports" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[[[:space:]]*[0-9]\+\][[:space:]]\+//p' | sort | tr '\n' ' ')
-expected="VN_Exit VN_GetLastErrorMsg VN_GetSentence VN_Init "
 [ "$names" = "$expected" ] || fail "exported names are '$names', expected '$expected'"
 
 dlls=$(printf '%s\n' "$imports" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p')
