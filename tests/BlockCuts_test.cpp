@@ -4,11 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
 
+using varnel_host::FirstLineCut;
 using varnel_host::LastLineCut;
+using varnel_host::LineFeedContext;
+
+// Texts of the bytes that decide cuts: line feeds, NULs, a UTF-8 lead of
+// each length, a GBK first byte, ASCII.
+std::string RandomCutText(std::mt19937& random, size_t nSize) {
+    static const char kBytes[] = {'a', '\n', '\0', '\xC4', '\xE4', '\xF0', '\xFC', '\x80', '@'};
+    std::string sText;
+    for (size_t i = 0; i < nSize; ++i) sText += kBytes[random() % sizeof kBytes];
+    return sText;
+}
 
 TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
     struct Case {
@@ -59,6 +71,82 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
             EXPECT_EQ(LastLineCut(sText.data(), nAt + 1, nSize, 1), 0u) << nSize << " " << nAt;
         }
     }
+}
+
+TEST(BlockCuts, FirstLineCutTakesTheFirstLineFeedThatIsACharacter) {
+    struct Case {
+        const char* sName;
+        std::string sText;
+        int nEncode;
+        size_t nFrom;
+        size_t nExpected;
+    } const kCases[] = {
+        {"the first line feed", "ab\ncd\nef", 1, 0, 3},
+        {"from nFrom on", "ab\ncd\nef", 1, 3, 6},
+        {"a line feed at nFrom", "ab\ncd\nef", 1, 2, 3},
+        {"none", "abc", 1, 0, 0},
+        {"a UTF-8 lead byte takes the first", "\xE4\nb\nc", 1, 0, 4},
+        {"a NUL", std::string("a\xE4\0b", 4), 1, 0, 3},
+        // 你 in GBK is C4 E3; a lone C4 takes the line feed.
+        {"a GBK first byte takes the first", "\xC4\xE3\xC4\n\n", 0, 0, 5},
+        {"a whole GBK character before it", "\xC4\xE3\n", 0, 0, 3},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(FirstLineCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+    }
+}
+
+// The first cut from any position is a cut that LastLineCut, which searches
+// backwards, finds too, with none between.
+TEST(BlockCuts, FirstLineCutAgreesWithLastLineCut) {
+    std::mt19937 random(7);
+    for (int nText = 0; nText < 2000; ++nText) {
+        std::string sText = RandomCutText(random, 1 + random() % 24);
+        const char* p = sText.data();
+        size_t n = sText.size();
+        for (int nEncode : {0, 1}) {
+            for (size_t nFrom = 0; nFrom < n; ++nFrom) {
+                SCOPED_TRACE(testing::PrintToString(sText) + " from " + std::to_string(nFrom));
+                size_t nCut = FirstLineCut(p, nFrom, n, nEncode);
+                if (nCut == 0) {
+                    EXPECT_EQ(LastLineCut(p, nFrom, n, nEncode), 0u);
+                    continue;
+                }
+                EXPECT_EQ(LastLineCut(p, nFrom, nCut, nEncode), nCut);
+                EXPECT_EQ(LastLineCut(p, nFrom, nCut - 1, nEncode), 0u);
+            }
+        }
+    }
+}
+
+// Whatever lies before the bytes that LineFeedContext names, a line feed
+// right after them is judged alike with or without it.
+TEST(BlockCuts, LineFeedContextHoldsWhatDecides) {
+    std::mt19937 random(11);
+    for (int nText = 0; nText < 5000; ++nText) {
+        std::string sBefore = RandomCutText(random, random() % 12);
+        std::string sText = RandomCutText(random, random() % 12);
+        for (int nEncode : {0, 1}) {
+            size_t nContext = LineFeedContext(sText.data(), sText.size(), nEncode);
+            ASSERT_LE(nContext, sText.size());
+            if (nContext == 0) continue;
+            std::string sWhole = sBefore + sText + "\n";
+            std::string sKept = sText.substr(nContext) + "\n";
+            SCOPED_TRACE(testing::PrintToString(sWhole) + " keeps " +
+                         testing::PrintToString(sKept));
+            bool bWhole =
+                LastLineCut(sWhole.data(), sWhole.size() - 1, sWhole.size(), nEncode) != 0;
+            bool bKept = LastLineCut(sKept.data(), sKept.size() - 1, sKept.size(), nEncode) != 0;
+            EXPECT_EQ(bWhole, bKept);
+        }
+    }
+    // The UTF-8 context is five bytes; GBK's is the run of high bytes.
+    EXPECT_EQ(LineFeedContext("abcdefgh", 8, 1), 3u);
+    EXPECT_EQ(LineFeedContext("abc", 3, 1), 0u);
+    EXPECT_EQ(LineFeedContext("ab\xC4\xE3\xC4", 5, 0), 2u);
+    EXPECT_EQ(LineFeedContext("\xC4\xE3\xC4", 3, 0), 0u);
+    EXPECT_EQ(LineFeedContext("abc", 3, 0), 3u);
 }
 
 }  // namespace
