@@ -3,6 +3,8 @@ the shared split cases and varnel-split."""
 
 import io
 import os
+import pathlib
+import random
 import shutil
 import subprocess
 import sys
@@ -27,9 +29,15 @@ def variants(data):
     return {"plain": data, "long, CRLF and NUL": text * 2}
 
 
+BOM = b"\xEF\xBB\xBF"
+
+
 class SplitCasesTest(unittest.TestCase):
     def test_shared_cases_through_every_function(self):
         for name, encoding, text, sentences in split_cases():
+            if encoding == "utf-8" and text.startswith(BOM):
+                # The package drops the mark that the library keeps.
+                sentences = LIBRARY.split(text[len(BOM):], encoding)
             with self.subTest(name):
                 self.assertEqual(varnel.split(text, encoding), sentences)
                 self.assertEqual(list(varnel.iter_split(text, encoding)), sentences)
@@ -41,6 +49,7 @@ class SplitCasesTest(unittest.TestCase):
                 want = [s.decode(encoding) for s in sentences]
                 self.assertEqual(varnel.split(decoded, encoding), want)
                 self.assertEqual(list(varnel.iter_split(decoded, encoding)), want)
+                self.assertEqual(sentences_at(decoded, varnel.spans(decoded, encoding)), want)
 
     # The ctypes binding's cases, which the package answers alike.
     CASES = [
@@ -270,9 +279,214 @@ class SplitFileTest(unittest.TestCase):
             varnel.split_file(42)
         with open(self.write(b"A. B"), encoding="utf-8") as text_file, self.assertRaises(TypeError):
             list(varnel.split_file(text_file))
-        for kwargs in ({"encoding": "latin-1"}, {"block_size": 0}, {"block_size": 1.5}):
+        for kwargs in ({"encoding": "latin-1"}, {"block_size": 0}, {"block_size": -1},
+                       {"block_size": 1.5}, {"block_size": 2**70}, {"block_size": True}):
             with self.subTest(kwargs), self.assertRaises(ValueError):
                 varnel.split_file(io.BytesIO(b"x"), **kwargs)
+
+
+def encoded_split(text, encoding, **options):
+    """The sentences of a str as the bytes of its encoding split into them."""
+    data = text.encode(encoding)
+    return [s.decode(encoding) for s in varnel.split(data, encoding, **options)]
+
+
+def pieces(text, spans):
+    return [text[spans[i]:spans[i + 1]] for i in range(0, len(spans), 2)]
+
+
+class StrTest(unittest.TestCase):
+    """A str is split on its own characters exactly as the bytes of its
+    encoding are split, and its spans are character offsets."""
+
+    ENCODINGS = (("utf-8", 0x110000), ("gb18030", 0x110000), ("gbk", 0x10000))
+    # Each character beside the marks, the '.' rule's bytes, blanks and a NUL.
+    CONTEXTS = ["%s.", ". %s", "%s! ", "x%s。", "%s\n", "%s .x", "ab%s. c", "%s\0.", "%s？",
+                "%s\r\n", "a.%s", "%s\t."]
+
+    def test_every_character_as_its_encoding_splits_it(self):
+        for encoding, top in self.ENCODINGS:
+            held = []
+            # Every character of the first plane, every 61st beyond it.
+            for code in list(range(0x10000)) + list(range(0x10000, top, 61)):
+                character = chr(code)
+                try:
+                    character.encode(encoding)
+                except UnicodeEncodeError:
+                    with self.assertRaises(UnicodeEncodeError, msg=hex(code)):
+                        varnel.split("a" + character + "。", encoding)
+                    continue
+                held.append(character)
+            self.assertGreater(len(held), 20000)
+            for start in range(0, len(held), 1000):
+                text = "".join(self.CONTEXTS[i % len(self.CONTEXTS)] % c
+                               for i, c in enumerate(held[start:start + 1000]))
+                with self.subTest(encoding=encoding, first=hex(ord(held[start]))):
+                    want = encoded_split(text, encoding)
+                    self.assertEqual(varnel.split(text, encoding), want)
+                    self.assertEqual(pieces(text, varnel.spans(text, encoding)), want)
+
+    def test_random_texts_of_every_kind_under_every_option(self):
+        # Marks, the '.' rule's bytes and blanks weighted high; é keeps a str
+        # in one byte a character, 中 in two, 😀 in four.
+        alphabet = [".", " ", "!", "?", "\r", "\n", "\t", "\0", "。", "！", "？", "”", "）", "a",
+                    "B", "é", "中", "😀", "\ufeff"]
+        generator = random.Random(5)
+        for encoding, _ in self.ENCODINGS:
+            letters = [c for c in alphabet if self.holds(encoding, c)]
+            for options in ({}, {"attach_closers": True}, {"reader": True}):
+                for _ in range(3000):
+                    text = "".join(generator.choice(letters)
+                                   for _ in range(generator.randrange(40)))
+                    want = encoded_split(text, encoding, **options)
+                    self.assertEqual(varnel.split(text, encoding, **options), want,
+                                     (text, encoding, options))
+                    self.assertEqual(pieces(text, varnel.spans(text, encoding, **options)), want)
+
+    @staticmethod
+    def holds(encoding, character):
+        try:
+            character.encode(encoding)
+            return True
+        except UnicodeEncodeError:
+            return False
+
+    def test_long_texts_are_split_as_short_ones(self):
+        # Long enough to be split without the GIL.
+        text = "中文。English. café! 😀？\n" * 3000
+        for encoding in ("utf-8", "gb18030"):
+            with self.subTest(encoding=encoding):
+                self.assertEqual(varnel.split(text, encoding), encoded_split(text, encoding))
+        with self.assertRaisesRegex(UnicodeEncodeError, "position 40000"):
+            varnel.split("中" * 40000 + "\U0001F600", "gbk")
+
+
+class ByteOrderMarkTest(unittest.TestCase):
+    """A UTF-8 byte-order mark at the start of a text is no part of it; the
+    offsets count it."""
+
+    TEXT = "\ufeffHello world. This is a test.\n"
+
+    def test_a_mark_at_the_start_is_dropped_and_counted(self):
+        data = self.TEXT.encode()
+        want = ["Hello world.", "This is a test.\n"]
+        for options in ({}, {"attach_closers": True}, {"reader": True}):
+            with self.subTest(options=options):
+                self.assertEqual(varnel.split(self.TEXT, **options), want)
+                self.assertEqual(list(varnel.iter_split(self.TEXT, **options)), want)
+                self.assertEqual(varnel.split(data, **options), [s.encode() for s in want])
+                self.assertEqual(varnel.spans(data, **options).tolist(), [3, 15, 16, 32])
+                self.assertEqual(varnel.spans(self.TEXT, **options).tolist(), [1, 13, 14, 30])
+
+    def test_only_at_the_start_and_only_in_utf8(self):
+        inside = b"One. " + BOM + b"Two. Three"  # 'Two. Three' keeps the mark: no English cut
+        self.assertEqual(varnel.split(inside), LIBRARY.split(inside, "utf-8"))
+        after_nul = b"One\0" + BOM + b"Two. Three"
+        self.assertEqual(varnel.split(after_nul), LIBRARY.split(after_nul, "utf-8"))
+        gbk = BOM + b"Hi. There"
+        self.assertEqual(varnel.split(gbk, "gbk"), LIBRARY.split(gbk, "gbk"))
+        self.assertEqual(varnel.split("\ufeffHi. There", "gb18030"), ["\ufeffHi. There"])
+        self.assertEqual(varnel.split(BOM), [])
+
+
+class EncodingsTest(unittest.TestCase):
+    def test_gb18030_holds_what_gbk_cannot(self):
+        text = "𠀀。€！再见\U0010FFFF"
+        want = ["𠀀。", "€！", "再见\U0010FFFF"]
+        data = text.encode("gb18030")
+        for name in ("gb18030", "GB18030", "gb18030_2000"):
+            with self.subTest(name):
+                self.assertEqual(varnel.split(text, name), want)
+                self.assertEqual(varnel.split(text, name, reader=True), want)
+                self.assertEqual(varnel.split(data, name), [s.encode("gb18030") for s in want])
+                self.assertEqual(list(varnel.split_file(io.BytesIO(data), name, 3)), want)
+        with self.assertRaises(UnicodeEncodeError):
+            varnel.split(text, "gbk")
+
+    def test_four_byte_sequences_neither_look_like_a_mark_nor_take_one(self):
+        # A four-byte sequence pairs up as two GBK pairs of a first byte and a
+        # digit, which no mark has: its neighbours end sentences as they would
+        # beside a Chinese character.
+        for neighbour in ("𠀀", "\u0080", "\ue5e5", "\U0010FFFF"):
+            text = "%s。%s！a%s?%s\n%s. x" % ((neighbour,) * 5)
+            data = text.encode("gb18030")
+            self.assertIn(len(neighbour.encode("gb18030")), (2, 4))
+            like = text.replace(neighbour, "中")
+            want = [s.replace("中", neighbour) for s in varnel.split(like, "gbk")]
+            with self.subTest(neighbour=neighbour):
+                self.assertEqual(varnel.split(text, "gb18030"), want)
+                self.assertEqual([s.decode("gb18030") for s in varnel.split(data, "gb18030")],
+                                 want)
+
+    def test_auto_is_for_files_only(self):
+        with self.assertRaisesRegex(ValueError, "unsupported encoding"):
+            varnel.split(b"x", "auto")
+
+
+class AbbreviationsTest(unittest.TestCase):
+    TEXT = "He met Zq. Smith there. Then left."
+    WITH = ["He met Zq. Smith there.", "Then left."]
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="varnel-abbreviations-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def write(self, text, name="words.txt"):
+        path = os.path.join(self.dir, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def test_a_file_or_words_in_every_function_imply_the_reader_mode(self):
+        self.assertEqual(varnel.split(self.TEXT, reader=True),
+                         ["He met Zq.", "Smith there.", "Then left."])
+        path = self.write("# words\nZq.\n\n")
+        data = self.TEXT.encode()
+        for given in (path, path.encode(), pathlib.Path(path), ["Zq"], ("Ab", "Zq."),
+                      (w for w in ["Zq"])):
+            with self.subTest(given=given):
+                got = {
+                    "split": varnel.split(self.TEXT, abbreviations=given),
+                    "iter_split": list(varnel.iter_split(data, abbreviations=given)),
+                    "spans": pieces(self.TEXT, varnel.spans(self.TEXT, abbreviations=given)),
+                    "split_file": list(varnel.split_file(io.BytesIO(data), block_size=4,
+                                                         abbreviations=given)),
+                }
+                if not isinstance(given, (str, bytes, pathlib.Path, list, tuple)):
+                    got = {"split": got["split"]}  # a generator serves one call
+                for function, sentences in got.items():
+                    if function == "iter_split":
+                        sentences = [s.decode() for s in sentences]
+                    self.assertEqual(sentences, self.WITH, function)
+
+    def test_a_file_that_changes_is_read_again(self):
+        path = self.write("Zq\n")
+        self.assertEqual(varnel.split(self.TEXT, abbreviations=path), self.WITH)
+        self.write("Zq\nAb\nCd\n")
+        self.assertEqual(varnel.split("Cd. Smith came.", abbreviations=path),
+                         ["Cd. Smith came."])
+        self.write("Ab\n")
+        self.assertEqual(varnel.split(self.TEXT, abbreviations=path),
+                         ["He met Zq.", "Smith there.", "Then left."])
+
+    def test_errors(self):
+        missing = os.path.join(self.dir, "missing.txt")
+        with self.assertRaises(FileNotFoundError) as caught:
+            varnel.split("x", abbreviations=missing)
+        self.assertEqual(caught.exception.filename, missing)
+        with self.assertRaises(IsADirectoryError):
+            varnel.split("x", abbreviations=self.dir)
+        bad = self.write("Zq\nnot a word\n")
+        with self.assertRaisesRegex(ValueError, "words.txt:2"):
+            varnel.split("x", abbreviations=bad)
+        for words, error in ((["two words"], ValueError), (["a" * 40], ValueError),
+                             ([b"Zq"], TypeError), ([1], TypeError), (42, TypeError)):
+            for function in (varnel.split, varnel.iter_split, varnel.spans):
+                with self.subTest(words=words, function=function.__name__), \
+                        self.assertRaises(error):
+                    function("x", abbreviations=words)
+        with self.assertRaises(ValueError):
+            varnel.split_file(io.BytesIO(b"x"), abbreviations=["no word"])
 
 
 class ErrorsTest(unittest.TestCase):
@@ -284,8 +498,6 @@ class ErrorsTest(unittest.TestCase):
                 with self.subTest(function=function.__name__, text=text):
                     with self.assertRaises(TypeError):
                         function(text)
-        with self.assertRaisesRegex(TypeError, "spans.. takes a bytes-like object, not str"):
-            varnel.spans("x")
 
     def test_unknown_encodings_raise_value_error(self):
         for function in self.FUNCTIONS:
