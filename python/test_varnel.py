@@ -180,6 +180,20 @@ class OptionsTest(unittest.TestCase):
             varnel.split("A. B", closers=True)
 
 
+class Trickle(io.RawIOBase):
+    """A stream that gives at most `most` bytes a read, as a pipe may."""
+
+    def __init__(self, data, most):
+        super().__init__()
+        self._data, self._most = io.BytesIO(data), most
+
+    def readable(self):
+        return True
+
+    def read(self, size=-1):
+        return self._data.read(min(self._most, size if size >= 0 else self._most))
+
+
 class SplitFileTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="varnel-python-")
@@ -252,6 +266,71 @@ class SplitFileTest(unittest.TestCase):
             for sentence in varnel.split_file(io.BytesIO(data), block_size=4):
                 got.append(sentence)
         self.assertEqual(got, ["你好。"])
+
+    def test_a_byte_order_mark_at_the_start_is_dropped(self):
+        data = BOM + "你好。Hello world. This is it.\n".encode() * 3
+        want = varnel.split(data)
+        self.assertEqual(want[0], "你好。".encode())
+        for encoding in ("utf-8", "auto"):
+            for block_size in (1, 2, 3, 4, 1 << 20):
+                with self.subTest(encoding=encoding, block_size=block_size):
+                    self.assertEqual(list(varnel.split_file(io.BytesIO(data), encoding, block_size,
+                                                            binary=True)), want)
+                    self.assertEqual(list(varnel.split_file(io.BytesIO(data), encoding, block_size)),
+                                     [s.decode() for s in want])
+                    self.assertEqual(list(varnel.split_file(Trickle(data, block_size), encoding,
+                                                            block_size, binary=True)), want)
+        # A stream starts where split_file starts to read it.
+        stream = io.BytesIO(b"xyz" + data)
+        stream.seek(3)
+        self.assertEqual(list(varnel.split_file(stream, binary=True)), want)
+        # Only at the start, and only in UTF-8.
+        later = b"One. " + data
+        self.assertEqual(list(varnel.split_file(io.BytesIO(later), block_size=2, binary=True)),
+                         LIBRARY.split(later, "utf-8"))
+        gbk = BOM + b"Hi. There"
+        self.assertEqual(list(varnel.split_file(io.BytesIO(gbk), "gbk", binary=True)),
+                         LIBRARY.split(gbk, "gbk"))
+
+    def test_auto_takes_utf8_when_the_first_64_kib_are_well_formed(self):
+        zh_utf8, zh_gbk, en = sample("zh-utf8.txt"), sample("zh-gbk.txt"), sample("en.txt")
+        cut = b"a" * (65536 - 1) + "中。".encode() + b"b"  # 中 straddles the bound
+        late_gbk = b"a" * 65536 + "。中".encode("gbk")  # GBK only after the bound
+        cases = [("UTF-8", zh_utf8 * 30, "utf-8"), ("GBK", zh_gbk * 30, "gbk"),
+                 ("ASCII, so GBK too", en * 10, "utf-8"), ("a character cut at the bound", cut,
+                                                           "utf-8"),
+                 ("GBK after the bound", late_gbk, "utf-8"), ("short GBK", zh_gbk[:100], "gbk")]
+        for name, data, detected in cases:
+            want = varnel.split(data, detected)
+            for block_size in (7, 1000, 1 << 20):
+                with self.subTest(name, block_size=block_size):
+                    got = list(varnel.split_file(io.BytesIO(data), "AUTO", block_size,
+                                                 binary=True))
+                    self.assertEqual(got, want)
+                    got = list(varnel.split_file(Trickle(data, block_size), "auto", block_size,
+                                                 binary=True))
+                    self.assertEqual(got, want)
+            if detected == "gbk":
+                self.assertEqual(list(varnel.split_file(io.BytesIO(data), "auto")),
+                                 [s.decode("gbk") for s in want])
+        self.assertEqual(varnel.split(en * 10, "gbk"), varnel.split(en * 10, "utf-8"))
+
+    def test_a_decoding_error_names_the_file_and_the_byte(self):
+        data = "你好。".encode() * 1000 + b"ab\x80! x"  # the bad byte at 9002
+        path = self.write(data)
+        for block_size in (4, 1000, 1 << 20):
+            with self.subTest(block_size=block_size):
+                with self.assertRaises(UnicodeDecodeError) as caught:
+                    list(varnel.split_file(path, block_size=block_size))
+                error = caught.exception
+                self.assertIn("in %s at byte 9002" % path, str(error))
+                self.assertEqual(error.object[error.start:error.end], b"\x80")
+        with open(path, "rb") as f:
+            f.seek(3000)  # read from where it stands, counted from the file's start
+            with self.assertRaisesRegex(UnicodeDecodeError, "at byte 9002"):
+                list(varnel.split_file(f))
+        with self.assertRaisesRegex(UnicodeDecodeError, "at byte 9005"):  # a mark counts
+            list(varnel.split_file(io.BytesIO(BOM + data)))
 
     def test_a_path_is_closed_and_a_file_object_left_open(self):
         path = self.write(b"A. B")
@@ -552,11 +631,14 @@ class PackageTest(unittest.TestCase):
         with open(os.path.join(HERE, "..", "VERSION")) as f:
             self.assertEqual(varnel.__version__, f.read().strip())
 
-    def test_importing_the_package_needs_no_dask(self):
-        code = "import sys; sys.modules['dask'] = None; import varnel; print(varnel.split('A. B'))"
-        result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
-                                cwd=PACKAGE_DIR, env=dict(os.environ, PYTHONPATH=PACKAGE_DIR))
-        self.assertEqual(result.stdout, "['A.', 'B']\n", result.stderr)
+    def test_importing_the_package_needs_neither_dask_nor_nltk(self):
+        for module in ("dask", "nltk"):
+            code = ("import sys; sys.modules[%r] = None; import varnel; print(varnel.split('A. B'))\n"
+                    "try:\n    import varnel.%s\nexcept ImportError:\n    print('no %s')"
+                    % (module, module, module))
+            result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                                    cwd=PACKAGE_DIR, env=dict(os.environ, PYTHONPATH=PACKAGE_DIR))
+            self.assertEqual(result.stdout, "['A.', 'B']\nno %s\n" % module, result.stderr)
 
     def test_typing_files_come_with_the_package(self):
         for name in ("py.typed", "_varnel.pyi"):
