@@ -156,19 +156,21 @@ test-windows: deps-windows
 # The throughput benchmarks, in a build of their own; never part of the tests.
 # Pass Google Benchmark flags in BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_filter=/1MB,
 # the host's in HOST_BENCH_ARGS, e.g. HOST_BENCH_ARGS="--sizes 16 --repeat 1", and
-# python_bench.py's in PYTHON_BENCH_ARGS, e.g. PYTHON_BENCH_ARGS=--big-file-gib=1.
+# python_bench.py's in PYTHON_BENCH_ARGS, e.g. PYTHON_BENCH_ARGS=--big-file-gib=1 or
+# PYTHON_BENCH_ARGS="--size-mib 64 --rows '^(split\(str\)|spans|re\.split\(str\)|C span)'".
 # The Python package is built for Debian's interpreter, which has PyICU.
 PYTHON_BENCH_ARGS ?=
 bench:
 	@$(call install-missing,$(PACKAGES) $(BENCH_PACKAGES))
 	cmake -S . -B $(BENCH_BUILD) -DVARNEL_BENCH=ON -DVARNEL_TESTS=OFF \
 		-DPython3_EXECUTABLE=$(DEBIAN_PYTHON) $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target varnel-bench varnel-split _varnel
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target varnel-bench varnel-split _varnel VarnelSpans
 	python3 bench/real_corpus.py $(BENCH_BUILD)/corpus
 	VARNEL_REAL_CORPUS=$(abspath $(BENCH_BUILD))/corpus $(BENCH_BUILD)/bench/varnel-bench $(BENCH_ARGS)
 	python3 bench/host_bench.py $(BENCH_BUILD)/tools/varnel-split/varnel-split $(HOST_BENCH_ARGS)
 	$(DEBIAN_PYTHON) bench/python_bench.py --package $(BENCH_BUILD)/python \
-		--c-bench $(BENCH_BUILD)/bench/varnel-bench $(PYTHON_BENCH_ARGS)
+		--c-bench $(BENCH_BUILD)/bench/varnel-bench \
+		--spans-library $(BENCH_BUILD)/Src/Host/libVarnelSpans.so $(PYTHON_BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(BENCH_BUILD) \
