@@ -194,16 +194,21 @@ class Trickle(io.RawIOBase):
         return self._data.read(min(self._most, size if size >= 0 else self._most))
 
 
-class SplitFileTest(unittest.TestCase):
+class FilesTest(unittest.TestCase):
+    """A test with a temporary directory of its own."""
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="varnel-python-")
         self.addCleanup(shutil.rmtree, self.dir)
 
     def write(self, data, name="text.txt"):
         path = os.path.join(self.dir, name)
-        with open(path, "wb") as f:
+        with open(path, "wb" if isinstance(data, bytes) else "w") as f:
             f.write(data)
         return path
+
+
+class SplitFileTest(FilesTest):
 
     # Texts that must come out alike whatever the block size: long lines,
     # CRLF, NULs, and line feeds that a stray lead byte takes into its character.
@@ -502,19 +507,9 @@ class EncodingsTest(unittest.TestCase):
             varnel.split(b"x", "auto")
 
 
-class AbbreviationsTest(unittest.TestCase):
+class AbbreviationsTest(FilesTest):
     TEXT = "He met Zq. Smith there. Then left."
     WITH = ["He met Zq. Smith there.", "Then left."]
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="varnel-abbreviations-")
-        self.addCleanup(shutil.rmtree, self.dir)
-
-    def write(self, text, name="words.txt"):
-        path = os.path.join(self.dir, name)
-        with open(path, "w") as f:
-            f.write(text)
-        return path
 
     def test_a_file_or_words_in_every_function_imply_the_reader_mode(self):
         self.assertEqual(varnel.split(self.TEXT, reader=True),
@@ -555,7 +550,7 @@ class AbbreviationsTest(unittest.TestCase):
         self.assertEqual(caught.exception.filename, missing)
         with self.assertRaises(IsADirectoryError):
             varnel.split("x", abbreviations=self.dir)
-        bad = self.write("Zq\nnot a word\n")
+        bad = self.write("Zq\nnot a word\n", "words.txt")
         with self.assertRaisesRegex(ValueError, "words.txt:2"):
             varnel.split("x", abbreviations=bad)
         for words, error in ((["two words"], ValueError), (["a" * 40], ValueError),

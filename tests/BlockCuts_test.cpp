@@ -22,41 +22,50 @@ std::string RandomCutText(std::mt19937& random, size_t nSize) {
     return sText;
 }
 
-TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
+TEST(BlockCuts, LineCutsAreTakenOnlyAfterLineFeedsThatAreCharacters) {
+    // The first and the last cut that a search from nFrom finds.
     struct Case {
         const char* sName;
         std::string sText;
         int nEncode;
         size_t nFrom;
-        size_t nExpected;
+        size_t nFirst;
+        size_t nLast;
     } const kCases[] = {
-        {"the last line feed", "ab\ncd\nef", 1, 0, 6},
-        {"none", "abc", 1, 0, 0},
-        {"a UTF-8 lead byte takes it", "a\n\xE4\n", 1, 0, 2},
+        {"two line feeds", "ab\ncd\nef", 1, 0, 3, 6},
+        {"from nFrom on", "ab\ncd\nef", 1, 3, 6, 6},
+        {"a line feed at nFrom", "ab\ncd\nef", 1, 2, 3, 6},
+        {"none", "abc", 1, 0, 0, 0},
+        {"a UTF-8 lead byte takes the last", "a\n\xE4\n", 1, 0, 2, 2},
+        {"a UTF-8 lead byte takes the first", "\xE4\nb\nc", 1, 0, 4, 4},
         {"a lead byte whose character ends before it",
          "\xE4"
          "ab\nc",
-         1, 0, 4},
+         1, 0, 4, 4},
         {"a six-byte lead five back",
          "\xFC"
          "abcd\nx",
-         1, 0, 0},
-        {"a NUL ends a text", std::string("ab\0cd", 5), 1, 0, 3},
-        {"a lead byte before a NUL takes nothing after it", std::string("\xE4\0\nx", 4), 1, 0, 3},
-        {"a line feed after the NUL", std::string("a\0b\nc", 5), 1, 0, 4},
-        {"only after nFrom", "a\nb\nc", 1, 4, 0},
-        {"after nFrom", "a\nb\nc", 1, 3, 4},
-        // GBK: a run of high bytes of odd length takes the line feed.
-        {"a GBK first byte takes it", "a\n\xB0\n", 0, 0, 2},
-        {"a whole GBK character before it", "\xB0\xB0\nx", 0, 0, 3},
-        {"a run of three", "x\xB0\xB0\xB0\n\n", 0, 0, 6},
+         1, 0, 0, 0},
+        {"a NUL ends a text", std::string("ab\0cd", 5), 1, 0, 3, 3},
+        {"a lead byte before a NUL takes nothing after it", std::string("\xE4\0\nx", 4), 1, 0, 2,
+         3},
+        {"a line feed after the NUL", std::string("a\0b\nc", 5), 1, 0, 2, 4},
+        {"only after nFrom", "a\nb\nc", 1, 4, 0, 0},
+        {"after nFrom", "a\nb\nc", 1, 3, 4, 4},
+        // GBK: a run of high bytes of odd length takes the line feed. 你 is C4 E3.
+        {"a GBK first byte takes the last", "a\n\xB0\n", 0, 0, 2, 2},
+        {"a GBK first byte takes the first", "\xC4\xE3\xC4\n\n", 0, 0, 5, 5},
+        {"a whole GBK character before it", "\xB0\xB0\nx", 0, 0, 3, 3},
+        {"a run of three", "x\xB0\xB0\xB0\n\n", 0, 0, 6, 6},
         // The run is counted from the text's start, also before nFrom.
-        {"a run that begins before nFrom", "\xB0\xB0\xB0\n", 0, 3, 0},
-        {"a run that stops at a NUL", std::string("\xB0\0\xB0\xB0\n", 5), 0, 0, 5},
+        {"a run that begins before nFrom", "\xB0\xB0\xB0\n", 0, 3, 0, 0},
+        {"a run that stops at a NUL", std::string("\xB0\0\xB0\xB0\n", 5), 0, 0, 2, 5},
     };
-    for (const Case& c : kCases) {
+    for (const auto& c : kCases) {
         SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastLineCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+        const char* p = c.sText.data();
+        EXPECT_EQ(FirstLineCut(p, c.nFrom, c.sText.size(), c.nEncode), c.nFirst);
+        EXPECT_EQ(LastLineCut(p, c.nFrom, c.sText.size(), c.nEncode), c.nLast);
     }
 }
 
@@ -70,30 +79,6 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
             EXPECT_EQ(LastLineCut(sText.data(), 0, nSize, 1), nAt + 1) << nSize << " " << nAt;
             EXPECT_EQ(LastLineCut(sText.data(), nAt + 1, nSize, 1), 0u) << nSize << " " << nAt;
         }
-    }
-}
-
-TEST(BlockCuts, FirstLineCutTakesTheFirstLineFeedThatIsACharacter) {
-    struct Case {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } const kCases[] = {
-        {"the first line feed", "ab\ncd\nef", 1, 0, 3},
-        {"from nFrom on", "ab\ncd\nef", 1, 3, 6},
-        {"a line feed at nFrom", "ab\ncd\nef", 1, 2, 3},
-        {"none", "abc", 1, 0, 0},
-        {"a UTF-8 lead byte takes the first", "\xE4\nb\nc", 1, 0, 4},
-        {"a NUL", std::string("a\xE4\0b", 4), 1, 0, 3},
-        // 你 in GBK is C4 E3; a lone C4 takes the line feed.
-        {"a GBK first byte takes the first", "\xC4\xE3\xC4\n\n", 0, 0, 5},
-        {"a whole GBK character before it", "\xC4\xE3\n", 0, 0, 3},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(FirstLineCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
     }
 }
 
