@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 
 #include "ScanRules.h"
 
@@ -62,10 +63,11 @@ struct ClassTable {
     uint8_t nAbove;
 };
 
+// Made once, with the GIL held. GBK's asks Python's codec, which may let
+// other threads run meanwhile: it is published only when it is whole.
 ClassTable g_utf8Classes;  // UTF-8 and GB18030: every character but the lone surrogates
-ClassTable g_gbkClasses;
 bool g_bUtf8Ready = false;
-bool g_bGbkReady = false;
+const ClassTable* g_pGbkClasses = nullptr;
 
 void SetMarks(ClassTable& table) {
     for (unsigned c = 0; c < 0x80; ++c) {
@@ -87,7 +89,7 @@ void FillUtf8Classes() {
 // pair whose first byte is 81-FE. One str of every other character of the
 // plane, encoded with errors="replace", says which: a pair for each that GBK
 // holds, a '?' for each that it does not.
-bool FillGbkClasses() {
+bool FillGbkClasses(ClassTable& table) {
     constexpr Py_UCS4 kFirst = 0x80, kEnd = 0x10000;
     PyObject* pAll = PyUnicode_New(kEnd - kFirst, kEnd - 1);
     if (!pAll) return false;
@@ -98,11 +100,11 @@ bool FillGbkClasses() {
     if (!pEncoded) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(PyBytes_AS_STRING(pEncoded));
     size_t n = static_cast<size_t>(PyBytes_GET_SIZE(pEncoded)), j = 0;
-    g_gbkClasses.nAbove = kBad;
+    table.nAbove = kBad;
     Py_UCS4 c = kFirst;
     for (; c < kEnd && j < n; ++c) {
         bool bHeld = p[j] >= 0x81;
-        g_gbkClasses.a[c] = bHeld ? kPlain : kBad;
+        table.a[c] = bHeld ? kPlain : kBad;
         j += bHeld ? 2 : 1;
     }
     Py_DECREF(pEncoded);
@@ -110,12 +112,12 @@ bool FillGbkClasses() {
         PyErr_SetString(PyExc_SystemError, "varnel: the gbk codec gave neither a pair nor '?'");
         return false;
     }
-    SetMarks(g_gbkClasses);
+    SetMarks(table);
     return true;
 }
 
 const ClassTable& ClassesOf(Encoding encoding) {
-    return encoding == Encoding::kGbk ? g_gbkClasses : g_utf8Classes;
+    return encoding == Encoding::kGbk ? *g_pGbkClasses : g_utf8Classes;
 }
 
 inline bool IsBlankOrNul(Py_UCS4 c) {
@@ -178,8 +180,11 @@ bool ScanUnits(const Unit* p, size_t nPos, size_t n, const ClassTable& table, Sp
 
 bool PrepareStrScan(Encoding encoding) {
     if (encoding == Encoding::kGbk) {
-        if (!g_bGbkReady) g_bGbkReady = FillGbkClasses();
-        return g_bGbkReady;
+        if (g_pGbkClasses) return true;
+        auto pTable = std::make_unique<ClassTable>();
+        if (!FillGbkClasses(*pTable)) return false;
+        if (!g_pGbkClasses) g_pGbkClasses = pTable.release();
+        return true;
     }
     if (!g_bUtf8Ready) {
         FillUtf8Classes();
