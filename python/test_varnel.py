@@ -77,6 +77,23 @@ class SplitCasesTest(unittest.TestCase):
                         self.assertEqual(varnel.split(given, encoding), want)
                         self.assertTrue(all(type(s) is bytes for s in varnel.split(given, encoding)))
 
+    def test_any_buffer_short_or_long_contiguous_or_not(self):
+        data = "你好。Hi there. Bye\n".encode()
+        for given in (data, data * 2000):  # the long one is split without the GIL
+            for view in (memoryview(given), memoryview(b"x".join(bytes([c]) for c in given))[::2],
+                         memoryview(bytearray(given)).toreadonly()):
+                with self.subTest(size=len(given), contiguous=view.contiguous):
+                    self.assertEqual(varnel.split(view), varnel.split(bytes(view)))
+                    self.assertEqual(varnel.spans(view).tolist(),
+                                     varnel.spans(bytes(view)).tolist())
+                    self.assertEqual(list(varnel.iter_split(view)), varnel.split(bytes(view)))
+
+    def test_iter_split_keeps_what_it_was_given(self):
+        data = bytearray(b"One. Two. Three")
+        sentences = varnel.iter_split(data)
+        data[:] = b"xxxxxxxxxxxxxxx"
+        self.assertEqual(list(sentences), [b"One.", b"Two.", b"Three"])
+
     def test_str_of_characters_of_every_width(self):
         # One to four bytes in UTF-8; str slices must fall on the same characters.
         self.assertEqual(varnel.split("aé中😀。b😀! c\U0010FFFF"), ["aé中😀。", "b😀!", "c\U0010FFFF"])

@@ -53,8 +53,9 @@ bool Text::TakeBuffer(PyObject* pObject, bool bKept) {
             return true;
         }
         PyBuffer_Release(&m_view);
+    } else if (!bKept) {
+        PyErr_Clear();  // not contiguous: the snapshot gathers it
     }
-    PyErr_Clear();
     PyObject* pSnapshot = PyBytes_FromObject(pObject);
     if (!pSnapshot) return false;
     Keep(pSnapshot, PyBytes_AS_STRING(pSnapshot), static_cast<size_t>(PyBytes_GET_SIZE(pSnapshot)));
