@@ -21,9 +21,9 @@ PyObject* Split(PyObject*, PyObject* pArgs, PyObject* pKeywords) {
     if (!ParseTextCall(pArgs, pKeywords, "split", "text", pObject, settings) ||
         !text.Take(pObject, settings, "split"))
         return nullptr;
-    SentenceListSink sentences(text);
-    if (!text.Split(sentences)) return nullptr;
-    return sentences.Take();
+    auto pSentences = MakeSink<SentenceListSink>(text);
+    if (!pSentences || !text.Split(*pSentences)) return nullptr;
+    return pSentences->Take();
 }
 
 PyObject* IterSplit(PyObject*, PyObject* pArgs, PyObject* pKeywords) {
@@ -42,8 +42,8 @@ PyObject* Spans(PyObject*, PyObject* pArgs, PyObject* pKeywords) {
         return nullptr;
     PyObject* pArray = PyObject_CallFunction(g_pArrayType, "s", "Q");
     if (!pArray) return nullptr;
-    ArraySink spans(pArray);
-    if (!text.Split(spans)) Py_CLEAR(pArray);
+    auto pSpans = MakeSink<ArraySink>(pArray);
+    if (!pSpans || !text.Split(*pSpans)) Py_CLEAR(pArray);
     return pArray;
 }
 

@@ -78,8 +78,9 @@ PyObject* CreateSentenceIteratorType() { return PyType_FromSpec(&kSpec); }
 PyObject* NewSentenceIterator(PyObject* pType, PyObject* pText, const Settings& settings) {
     IteratorState* pState = new (std::nothrow) IteratorState;
     if (!pState) return PyErr_NoMemory();
-    SpanListSink spans(pState->vSpans);
-    if (!pState->text.Take(pText, settings, "iter_split", true) || !pState->text.Split(spans)) {
+    auto pSpans = MakeSink<SpanListSink>(pState->vSpans);
+    if (!pSpans || !pState->text.Take(pText, settings, "iter_split", true) ||
+        !pState->text.Split(*pSpans)) {
         delete pState;
         return nullptr;
     }

@@ -8,6 +8,9 @@
 #include <Python.h>
 
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "CharacterSpans.h"
 #include "SpanSplitter.h"
@@ -52,7 +55,9 @@ class GilRelease {
 };
 
 // A sink that hands its spans on a batch at a time to Consume, with the GIL
-// held. Finish hands on the last batch.
+// held. Finish hands on the last batch. A batch is 128 KiB, well inside the
+// second-level cache and large enough that what Python costs a batch is
+// spread thin: make sinks on the heap (MakeSink), not on a thread's stack.
 class BatchSink : public SpanSink {
   public:
     // Where the GIL was given up while the sink is filled; null when it is held.
@@ -72,10 +77,19 @@ class BatchSink : public SpanSink {
     void Grow() override;
     void HandOn();
 
-    static constexpr size_t kBatch = 1024;
+    static constexpr size_t kBatch = 8192;
     Span m_aBatch[kBatch];
     GilRelease* m_pGil = nullptr;
 };
+
+// A sink of type T made on the heap; null, with MemoryError set, when memory
+// runs out.
+template <class T, class... Args>
+std::unique_ptr<T> MakeSink(Args&&... args) {
+    std::unique_ptr<T> pSink(new (std::nothrow) T(std::forward<Args>(args)...));
+    if (!pSink) PyErr_NoMemory();
+    return pSink;
+}
 
 // Spans at byte offsets into a text, handed on to another sink at character
 // offsets of the decoded text. Needs no GIL of its own.
