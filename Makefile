@@ -7,7 +7,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES ?= cmake g++ make libgtest-dev libgmock-dev pkg-config python3 python3-dev groff-base binutils
 # Debian's own interpreter, for pip and for the packages that only it has.
 DEBIAN_PYTHON ?= /usr/bin/python3
-PIP_PACKAGES ?= python3-dev python3-pip python3-setuptools python3-wheel python3-dask python3-distributed
+PIP_PACKAGES ?= python3-dev python3-pip python3-setuptools python3-wheel python3-venv python3-dask \
+	python3-distributed python3-nltk
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES ?= cmake make g++-mingw-w64-x86-64-posix wine64 wine
 BENCH_PACKAGES ?= libbenchmark-dev libicu-dev time python3-dev python3-icu
@@ -58,16 +59,27 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The README's pip command with Debian's interpreter, into a throwaway folder;
-# the package's tests, Dask's among them, then run on what pip installed.
+# The README's pip commands (its block "pip-example: pip.sh") as written, with
+# Debian's interpreter for python3 and HOME in a throwaway folder; the
+# package's tests, Dask's and NLTK's among them, then run on what they
+# installed, and the source tree is checked for what a build left in it.
+PIP_EXAMPLE = awk '/^<!-- pip-example: pip.sh -->$$/ {found = 1; next} \
+	found && /^```/ {if (open) exit; open = 1; next} found && open' README.md
 test-pip: build
 	@$(call install-missing,$(PIP_PACKAGES))
-	@target=$$(mktemp -d); trap 'rm -rf "$$target"' EXIT; \
-	$(DEBIAN_PYTHON) -m pip install --no-index --no-build-isolation --target "$$target" ./python && \
-	cd python && VARNEL_TEST_PACKAGE="$$target" VARNEL_TEST_LIBRARY=$(abspath $(BUILD))/libVarnel.so \
+	@home=$$(mktemp -d); trap 'rm -rf "$$home"' EXIT; \
+	mkdir "$$home/bin" && ln -s $(DEBIAN_PYTHON) "$$home/bin/python3" && \
+	$(PIP_EXAMPLE) > "$$home/pip.sh" && test -s "$$home/pip.sh" && \
+	HOME="$$home" PATH="$$home/bin:$$PATH" bash -e "$$home/pip.sh" && \
+	for left in python/build python/varnel.egg-info; do \
+		if [ -e "$$left" ]; then echo "the pip build left $$left in the source tree"; exit 1; fi; \
+	done && \
+	python="$$home/varnel-env/bin/python" && \
+	package=$$(cd / && "$$python" -c 'import os, varnel; print(os.path.dirname(os.path.dirname(varnel.__file__)))') && \
+	cd python && VARNEL_TEST_PACKAGE="$$package" VARNEL_TEST_LIBRARY=$(abspath $(BUILD))/libVarnel.so \
 		VARNEL_TEST_SPLIT=$(abspath $(BUILD))/tools/varnel-split/varnel-split \
 		VARNEL_TEST_SPLIT_CASES=$(abspath $(BUILD))/tests/split-cases-table PYTHONDONTWRITEBYTECODE=1 \
-		$(DEBIAN_PYTHON) -m unittest -v test_varnel test_dask
+		"$$python" -m unittest -v test_varnel test_dask test_nltk
 
 # The whole test suite on the portable build: no x86 vector code, the plain
 # scan chosen and the word classifier tested at its level.
@@ -144,19 +156,21 @@ test-windows: deps-windows
 # The throughput benchmarks, in a build of their own; never part of the tests.
 # Pass Google Benchmark flags in BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_filter=/1MB,
 # the host's in HOST_BENCH_ARGS, e.g. HOST_BENCH_ARGS="--sizes 16 --repeat 1", and
-# python_bench.py's in PYTHON_BENCH_ARGS, e.g. PYTHON_BENCH_ARGS=--big-file-gib=1.
+# python_bench.py's in PYTHON_BENCH_ARGS, e.g. PYTHON_BENCH_ARGS=--big-file-gib=1 or
+# PYTHON_BENCH_ARGS="--size-mib 64 --rows '^(split\(str\)|spans|re\.split\(str\)|C span)'".
 # The Python package is built for Debian's interpreter, which has PyICU.
 PYTHON_BENCH_ARGS ?=
 bench:
 	@$(call install-missing,$(PACKAGES) $(BENCH_PACKAGES))
 	cmake -S . -B $(BENCH_BUILD) -DVARNEL_BENCH=ON -DVARNEL_TESTS=OFF \
 		-DPython3_EXECUTABLE=$(DEBIAN_PYTHON) $(CMAKE_FLAGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target varnel-bench varnel-split _varnel
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target varnel-bench varnel-split _varnel VarnelSpans
 	python3 bench/real_corpus.py $(BENCH_BUILD)/corpus
 	VARNEL_REAL_CORPUS=$(abspath $(BENCH_BUILD))/corpus $(BENCH_BUILD)/bench/varnel-bench $(BENCH_ARGS)
 	python3 bench/host_bench.py $(BENCH_BUILD)/tools/varnel-split/varnel-split $(HOST_BENCH_ARGS)
 	$(DEBIAN_PYTHON) bench/python_bench.py --package $(BENCH_BUILD)/python \
-		--c-bench $(BENCH_BUILD)/bench/varnel-bench $(PYTHON_BENCH_ARGS)
+		--c-bench $(BENCH_BUILD)/bench/varnel-bench \
+		--spans-library $(BENCH_BUILD)/Src/Host/libVarnelSpans.so $(PYTHON_BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(BENCH_BUILD) \

@@ -5,13 +5,16 @@ On the C benchmark's three corpora (the samples repeated to --size-mib and cut
 after their last whole line): split from str and from bytes, spans, split_file
 on a file in the page cache, PyICU's sentence iterator (Debian's python3-icu)
 and re.split on a look-behind of the end marks; the C library end to end from
-the C benchmark's program on the same texts; two threads against one. Each
+the C benchmark's program on the same texts; the span splitter of
+libVarnelSpans.so (VNS_Split, its spans in the splitter's own memory) on the
+same texts, called once a text through ctypes; two threads against one. Each
 row is the best of --repeat runs (the time includes freeing the results);
 ratios compare rows of this run. 1 MB/s is 10^6 bytes a second, counted in the
 corpus's own encoding.
 
     python3 bench/python_bench.py --package build-bench/python \\
-        --c-bench build-bench/bench/varnel-bench
+        --c-bench build-bench/bench/varnel-bench \\
+        --spans-library build-bench/Src/Host/libVarnelSpans.so
 
 --big-file-gib N also runs split_file over an N GiB file of ordinary lines in
 a fresh interpreter and reports its rate and peak memory, beside the same on a
@@ -19,6 +22,7 @@ file of --size-mib, to show that memory does not grow with the file.
 """
 
 import argparse
+import ctypes
 import json
 import os
 import re
@@ -90,7 +94,30 @@ def c_library_rates(c_bench, size_mib, repeat):
     return {corpus: size[corpus] / 1e6 / seconds for corpus, seconds in times.items()}
 
 
-def measure_corpus(varnel, icu, name, sample, encoding, locale, args, directory):
+class SpanLibrary:
+    """VNS_Split of libVarnelSpans.so: the C span rate, one call a text."""
+
+    def __init__(self, path):
+        self.library = ctypes.CDLL(os.path.abspath(path))
+        self.splitters = {}
+        for encode in (0, 1):
+            options, splitter = ctypes.c_void_p(), ctypes.c_void_p()
+            if (self.library.VNS_OptionsNew(encode, 0, ctypes.byref(options)) or
+                    self.library.VNS_SplitterNew(options, ctypes.byref(splitter))):
+                raise SystemExit("%s: cannot make a splitter" % path)
+            self.library.VNS_OptionsFree(options)
+            self.splitters[encode] = splitter
+
+    def split(self, data, encoding):
+        spans, count = ctypes.c_void_p(), ctypes.c_size_t()
+        if self.library.VNS_Split(self.splitters[int(encoding == "utf-8")], data,
+                                  ctypes.c_size_t(len(data)), ctypes.byref(spans),
+                                  ctypes.byref(count)):
+            raise SystemExit("VNS_Split failed")
+        return count.value
+
+
+def measure_corpus(varnel, icu, span_library, name, sample, encoding, locale, args, directory):
     data = make_text(sample, args.size_mib << 20)
     text = data.decode(encoding)
     path = os.path.join(directory, name + ".txt")
@@ -98,23 +125,27 @@ def measure_corpus(varnel, icu, name, sample, encoding, locale, args, directory)
         f.write(data)
     mb = len(data) / 1e6
     repeat = args.repeat
-    rates = {
-        "split(str)": mb / best_time(lambda: varnel.split(text, encoding), repeat),
-        "split(bytes)": mb / best_time(lambda: varnel.split(data, encoding), repeat),
-        "spans": mb / best_time(lambda: varnel.spans(data, encoding), repeat),
-        "split_file(str)": mb / best_time(lambda: list(varnel.split_file(path, encoding)), repeat),
-        "split_file(binary)": mb / best_time(
-            lambda: list(varnel.split_file(path, encoding, binary=True)), repeat),
-        "re.split(str)": mb / best_time(lambda: END_MARKS.split(text), repeat),
-        "two threads, split(bytes)": 2 * mb / two_threads(varnel, data, encoding, repeat),
+    runs = {
+        "split(str)": lambda: varnel.split(text, encoding),
+        "split(bytes)": lambda: varnel.split(data, encoding),
+        "spans": lambda: varnel.spans(data, encoding),
+        "split_file(str)": lambda: list(varnel.split_file(path, encoding)),
+        "split_file(binary)": lambda: list(varnel.split_file(path, encoding, binary=True)),
+        "re.split(str)": lambda: END_MARKS.split(text),
+        "split(bytes, attach_closers=True)": lambda: varnel.split(data, encoding,
+                                                                  attach_closers=True),
+        "split(bytes, reader=True)": lambda: varnel.split(data, encoding, reader=True),
+        "split(str, reader=True)": lambda: varnel.split(text, encoding, reader=True),
     }
-    for option in ("attach_closers", "reader"):
-        rates["split(bytes, %s=True)" % option] = mb / best_time(
-            lambda: varnel.split(data, encoding, **{option: True}), repeat)
-    rates["split(str, reader=True)"] = mb / best_time(
-        lambda: varnel.split(text, encoding, reader=True), repeat)
+    if span_library:
+        span_library.split(data, encoding)  # its span memory paged in once, as a host reuses it
+        runs["C span splitter"] = lambda: span_library.split(data, encoding)
     if icu:
-        rates["PyICU(str)"] = mb / best_time(lambda: icu_split(icu, locale, text), repeat)
+        runs["PyICU(str)"] = lambda: icu_split(icu, locale, text)
+    rates = {row: mb / best_time(run, repeat) for row, run in runs.items()
+             if re.search(args.rows, row)}
+    if re.search(args.rows, "two threads, split(bytes)"):
+        rates["two threads, split(bytes)"] = 2 * mb / two_threads(varnel, data, encoding, repeat)
     # The floor for any API that returns an object a sentence: CPython's own
     # split at one mark, which only finds the mark and makes the objects.
     mark = "。" if locale == "zh" else ". "
@@ -144,7 +175,11 @@ def print_results(results, c_rates):
     print("|---|" + "---|" * len(names))
     for label, top, bottom in (("split(str) / PyICU (target 3)", "split(str)", "PyICU(str)"),
                                ("split(bytes) / PyICU (target 5)", "split(bytes)", "PyICU(str)"),
-                               ("spans / C library (target 0.5)", "spans", "C"),
+                               ("split(str) / re.split(str) (target 3.5 on Chinese)",
+                                "split(str)", "re.split(str)"),
+                               ("spans / C library (target 1.17)", "spans", "C"),
+                               ("spans / C span splitter (target 0.9)", "spans",
+                                "C span splitter"),
                                ("split_file(binary) / split(bytes) (target 0.5)",
                                 "split_file(binary)", "split(bytes)"),
                                ("split_file(str) / split(bytes)", "split_file(str)", "split(bytes)"),
@@ -163,6 +198,8 @@ def print_results(results, c_rates):
     for n in names:
         rates, count, size, floor = results[n]
         per = {row: size / 1e6 / rates[row] / count * 1e9 for row in rates}
+        if not all(row in per for row in ("split(str)", "split(bytes)", "spans")):
+            continue
         print("%s, ns a sentence: split(str) %.0f, split(bytes) %.0f, spans %.0f, so the bytes "
               "objects and their list %.0f%s" % (
                   n, per["split(str)"], per["split(bytes)"], per["spans"],
@@ -232,7 +269,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--package", required=True, help="directory holding the package varnel")
     parser.add_argument("--c-bench", help="the C benchmark's program (varnel-bench)")
+    parser.add_argument("--spans-library", help="libVarnelSpans.so, for the C span rate")
     parser.add_argument("--size-mib", type=int, default=16)
+    parser.add_argument("--rows", default="", help="only the rows whose names this regex finds")
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--big-file-gib", type=int, default=0)
     args = parser.parse_args()
@@ -247,8 +286,9 @@ def main():
         varnel.__version__, os.path.dirname(varnel.__file__), sys.version.split()[0],
         " ".join("%.2f" % x for x in os.getloadavg())))
     c_rates = c_library_rates(args.c_bench, args.size_mib, args.repeat)
+    span_library = SpanLibrary(args.spans_library) if args.spans_library else None
     with tempfile.TemporaryDirectory(prefix="varnel-bench-") as directory:
-        results = {name: measure_corpus(varnel, icu, name, sample, encoding, locale, args, directory)
+        results = {name: measure_corpus(varnel, icu, span_library, name, sample, encoding, locale, args, directory)
                    for name, sample, encoding, locale in CORPORA}
         print_results(results, c_rates)
         if args.big_file_gib:

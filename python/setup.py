@@ -2,21 +2,30 @@
 
 The extension is compiled by the project's own CMake build from the C++
 sources of the tree above this directory, for the interpreter that runs this
-script, so that the package splits exactly as the library does:
+script, so that the package splits exactly as the library does. See the
+README for the pip commands (Debian 12: in a virtual environment).
 
-    python3 -m pip install --no-index --no-build-isolation ./python
+pip builds in the source tree; what setuptools and CMake write while they
+build goes to a directory of its own, removed when the build is done, so the
+tree stays as it was.
 """
 
+import atexit
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+
+
+SCRATCH = tempfile.mkdtemp(prefix="varnel-build-")
+atexit.register(shutil.rmtree, SCRATCH, True)
 
 
 def read_version():
@@ -52,6 +61,8 @@ setup(
     package_data={"varnel": ["py.typed", "*.pyi"]},
     ext_modules=[Extension("varnel._varnel", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
+    options={"build": {"build_base": os.path.join(SCRATCH, "build")},
+             "egg_info": {"egg_base": SCRATCH}},
     python_requires=">=3.10",
     zip_safe=False,
 )

@@ -1,13 +1,15 @@
 """Tests of varnel.dask on a local cluster of two worker processes: the bag
 holds the sentences that split_file gives for each file, in order."""
 
+import glob
 import logging
 import os
+import re
 import shutil
 import tempfile
 import unittest
 
-from testsupport import PACKAGE_DIR, as_printed, sample, varnel, varnel_split_output
+from testsupport import HERE, PACKAGE_DIR, as_printed, sample, varnel, varnel_split_output
 
 # The workers are processes of their own: they import the package under test.
 os.environ["PYTHONPATH"] = os.pathsep.join(filter(None, [PACKAGE_DIR,
@@ -130,6 +132,82 @@ class DaskTest(unittest.TestCase):
         self.assertEqual(split_bag(gbk, "gbk").compute(), ["你好！", "再见"])
         with self.assertRaises(ValueError):
             split_bag(gbk, "latin-1")
+
+    def test_a_block_size_below_one_is_refused(self):
+        path = self.corpus["utf-8"][0]
+        for blocksize in (0, -1, "0 B", 1.5, 2**70):
+            with self.subTest(blocksize=blocksize), self.assertRaises(ValueError):
+                read_sentences(path, blocksize=blocksize)
+
+    def test_the_to_textfiles_recipe_as_written(self):
+        with open(os.path.join(HERE, "..", "docs", "distributed.md")) as f:
+            doc = f.read()
+        recipe = re.search(r"<!-- recipe: to_textfiles -->\n```python\n(.*?)```", doc, re.S).group(1)
+        out = os.path.join(self.dir, "parts")
+        # Clean UTF-8, with a line longer than several blocks: empty partitions.
+        corpus = os.path.join(self.dir, "recipe")
+        os.mkdir(corpus)
+        paths = [os.path.join(corpus, "%d.txt" % i) for i in range(2)]
+        for source, path in zip(self.corpus["utf-8"], paths):
+            shutil.copyfile(source, path)
+        for url, local in (("s3://corpus/zh/*.txt", os.path.join(corpus, "*.txt")),
+                           ("s3://corpus/sentences/*.txt", os.path.join(out, "*.txt")),
+                           ('"64 MiB"', "%d" % BLOCK)):
+            self.assertIn(url, recipe)
+            recipe = recipe.replace(url, local)
+        exec(compile(recipe, "docs/distributed.md", "exec"), {"print": lambda *args: None})
+        parts = sorted(glob.glob(os.path.join(out, "*.txt")),
+                       key=lambda name: int(os.path.basename(name).split(".")[0]))
+        self.assertGreater(len(parts), 20)
+        self.assertIn(0, [os.path.getsize(part) for part in parts])  # an empty partition
+        written = b""
+        for part in parts:
+            with open(part, "rb") as f:
+                written += f.read()
+        printed = b"".join(varnel_split_output(path, "utf-8", "--attach-closers") for path in paths)
+        self.assertEqual(written, printed)
+
+    def test_auto_and_abbreviations_as_split_file_takes_them(self):
+        for encoding, paths in self.corpus.items():
+            with self.subTest(encoding=encoding):
+                # Stray lead bytes make the third file GBK to the detection.
+                got = read_sentences(paths, "auto", blocksize=BLOCK, errors="replace").compute()
+                self.assertEqual(got, self.expected(paths, "auto", errors="replace"))
+        text = "He met Zq. Smith there. Then left.\n" * 3000
+        path = self.write("abbreviations.txt", text.encode())
+        words = self.write("words.txt", b"Zq\n")
+        for given in (words, ["Zq"]):
+            with self.subTest(given=given):
+                got = read_sentences(path, blocksize=BLOCK, abbreviations=given).compute()
+                self.assertEqual(got, self.expected([path], "utf-8", abbreviations=given))
+                self.assertEqual(got[0], "He met Zq. Smith there.")
+                bag = split_bag(dask.bag.from_sequence([text[:70]]), abbreviations=given)
+                self.assertEqual(bag.compute()[0], "He met Zq. Smith there.")
+
+    def test_a_byte_order_mark_only_at_the_start_of_a_file(self):
+        # A mark at the start of the file and at the start of every line, so
+        # that blocks start with one too: only the file's first is dropped.
+        lines = lines_of("zh-utf8.txt", 100_000).replace(b"\n", b"\n\xEF\xBB\xBF")
+        path = self.write("marks.txt", b"\xEF\xBB\xBF" + lines)
+        got = read_sentences(path, blocksize=BLOCK).compute()
+        want = self.expected([path], "utf-8")
+        self.assertEqual(got, want)
+        self.assertFalse(want[0].startswith("\ufeff"))
+        self.assertGreater(sum(s.startswith("\ufeff") for s in want), 100)
+
+    def test_a_decoding_error_names_the_file_and_the_byte(self):
+        # The blocks are decoded at once, so any of them may fail first: the
+        # byte named must be the bad byte in the file.
+        path = self.corpus["utf-8"][2]  # stray lead bytes
+        with self.assertRaises(UnicodeDecodeError) as caught:
+            read_sentences(path, blocksize=BLOCK).compute()
+        error = caught.exception
+        at = int(re.search(r"in %s at byte (\d+)$" % re.escape(path), str(error)).group(1))
+        with open(path, "rb") as f:
+            data = f.read()
+        bad = error.object[error.start:error.end]
+        self.assertEqual(data[at:at + len(bad)], bad)
+        self.assertNotEqual(at, error.start)
 
 
 if __name__ == "__main__":

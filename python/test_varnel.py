@@ -3,6 +3,8 @@ the shared split cases and varnel-split."""
 
 import io
 import os
+import pathlib
+import random
 import shutil
 import subprocess
 import sys
@@ -27,9 +29,15 @@ def variants(data):
     return {"plain": data, "long, CRLF and NUL": text * 2}
 
 
+BOM = b"\xEF\xBB\xBF"
+
+
 class SplitCasesTest(unittest.TestCase):
     def test_shared_cases_through_every_function(self):
         for name, encoding, text, sentences in split_cases():
+            if encoding == "utf-8" and text.startswith(BOM):
+                # The package drops the mark that the library keeps.
+                sentences = LIBRARY.split(text[len(BOM):], encoding)
             with self.subTest(name):
                 self.assertEqual(varnel.split(text, encoding), sentences)
                 self.assertEqual(list(varnel.iter_split(text, encoding)), sentences)
@@ -41,6 +49,7 @@ class SplitCasesTest(unittest.TestCase):
                 want = [s.decode(encoding) for s in sentences]
                 self.assertEqual(varnel.split(decoded, encoding), want)
                 self.assertEqual(list(varnel.iter_split(decoded, encoding)), want)
+                self.assertEqual(sentences_at(decoded, varnel.spans(decoded, encoding)), want)
 
     # The ctypes binding's cases, which the package answers alike.
     CASES = [
@@ -67,6 +76,23 @@ class SplitCasesTest(unittest.TestCase):
                     with self.subTest(text=text, encoding=encoding, type=type(given)):
                         self.assertEqual(varnel.split(given, encoding), want)
                         self.assertTrue(all(type(s) is bytes for s in varnel.split(given, encoding)))
+
+    def test_any_buffer_short_or_long_contiguous_or_not(self):
+        data = "你好。Hi there. Bye\n".encode()
+        for given in (data, data * 2000):  # the long one is split without the GIL
+            for view in (memoryview(given), memoryview(b"x".join(bytes([c]) for c in given))[::2],
+                         memoryview(bytearray(given)).toreadonly()):
+                with self.subTest(size=len(given), contiguous=view.contiguous):
+                    self.assertEqual(varnel.split(view), varnel.split(bytes(view)))
+                    self.assertEqual(varnel.spans(view).tolist(),
+                                     varnel.spans(bytes(view)).tolist())
+                    self.assertEqual(list(varnel.iter_split(view)), varnel.split(bytes(view)))
+
+    def test_iter_split_keeps_what_it_was_given(self):
+        data = bytearray(b"One. Two. Three")
+        sentences = varnel.iter_split(data)
+        data[:] = b"xxxxxxxxxxxxxxx"
+        self.assertEqual(list(sentences), [b"One.", b"Two.", b"Three"])
 
     def test_str_of_characters_of_every_width(self):
         # One to four bytes in UTF-8; str slices must fall on the same characters.
@@ -171,16 +197,35 @@ class OptionsTest(unittest.TestCase):
             varnel.split("A. B", closers=True)
 
 
-class SplitFileTest(unittest.TestCase):
+class Trickle(io.RawIOBase):
+    """A stream that gives at most `most` bytes a read, as a pipe may."""
+
+    def __init__(self, data, most):
+        super().__init__()
+        self._data, self._most = io.BytesIO(data), most
+
+    def readable(self):
+        return True
+
+    def read(self, size=-1):
+        return self._data.read(min(self._most, size if size >= 0 else self._most))
+
+
+class FilesTest(unittest.TestCase):
+    """A test with a temporary directory of its own."""
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="varnel-python-")
         self.addCleanup(shutil.rmtree, self.dir)
 
     def write(self, data, name="text.txt"):
         path = os.path.join(self.dir, name)
-        with open(path, "wb") as f:
+        with open(path, "wb" if isinstance(data, bytes) else "w") as f:
             f.write(data)
         return path
+
+
+class SplitFileTest(FilesTest):
 
     # Texts that must come out alike whatever the block size: long lines,
     # CRLF, NULs, and line feeds that a stray lead byte takes into its character.
@@ -244,6 +289,71 @@ class SplitFileTest(unittest.TestCase):
                 got.append(sentence)
         self.assertEqual(got, ["你好。"])
 
+    def test_a_byte_order_mark_at_the_start_is_dropped(self):
+        data = BOM + "你好。Hello world. This is it.\n".encode() * 3
+        want = varnel.split(data)
+        self.assertEqual(want[0], "你好。".encode())
+        for encoding in ("utf-8", "auto"):
+            for block_size in (1, 2, 3, 4, 1 << 20):
+                with self.subTest(encoding=encoding, block_size=block_size):
+                    self.assertEqual(list(varnel.split_file(io.BytesIO(data), encoding, block_size,
+                                                            binary=True)), want)
+                    self.assertEqual(list(varnel.split_file(io.BytesIO(data), encoding, block_size)),
+                                     [s.decode() for s in want])
+                    self.assertEqual(list(varnel.split_file(Trickle(data, block_size), encoding,
+                                                            block_size, binary=True)), want)
+        # A stream starts where split_file starts to read it.
+        stream = io.BytesIO(b"xyz" + data)
+        stream.seek(3)
+        self.assertEqual(list(varnel.split_file(stream, binary=True)), want)
+        # Only at the start, and only in UTF-8.
+        later = b"One. " + data
+        self.assertEqual(list(varnel.split_file(io.BytesIO(later), block_size=2, binary=True)),
+                         LIBRARY.split(later, "utf-8"))
+        gbk = BOM + b"Hi. There"
+        self.assertEqual(list(varnel.split_file(io.BytesIO(gbk), "gbk", binary=True)),
+                         LIBRARY.split(gbk, "gbk"))
+
+    def test_auto_takes_utf8_when_the_first_64_kib_are_well_formed(self):
+        zh_utf8, zh_gbk, en = sample("zh-utf8.txt"), sample("zh-gbk.txt"), sample("en.txt")
+        cut = b"a" * (65536 - 1) + "中。".encode() + b"b"  # 中 straddles the bound
+        late_gbk = b"a" * 65536 + "。中".encode("gbk")  # GBK only after the bound
+        cases = [("UTF-8", zh_utf8 * 30, "utf-8"), ("GBK", zh_gbk * 30, "gbk"),
+                 ("ASCII, so GBK too", en * 10, "utf-8"), ("a character cut at the bound", cut,
+                                                           "utf-8"),
+                 ("GBK after the bound", late_gbk, "utf-8"), ("short GBK", zh_gbk[:100], "gbk")]
+        for name, data, detected in cases:
+            want = varnel.split(data, detected)
+            for block_size in (7, 1000, 1 << 20):
+                with self.subTest(name, block_size=block_size):
+                    got = list(varnel.split_file(io.BytesIO(data), "AUTO", block_size,
+                                                 binary=True))
+                    self.assertEqual(got, want)
+                    got = list(varnel.split_file(Trickle(data, block_size), "auto", block_size,
+                                                 binary=True))
+                    self.assertEqual(got, want)
+            if detected == "gbk":
+                self.assertEqual(list(varnel.split_file(io.BytesIO(data), "auto")),
+                                 [s.decode("gbk") for s in want])
+        self.assertEqual(varnel.split(en * 10, "gbk"), varnel.split(en * 10, "utf-8"))
+
+    def test_a_decoding_error_names_the_file_and_the_byte(self):
+        data = "你好。".encode() * 1000 + b"ab\x80! x"  # the bad byte at 9002
+        path = self.write(data)
+        for block_size in (4, 1000, 1 << 20):
+            with self.subTest(block_size=block_size):
+                with self.assertRaises(UnicodeDecodeError) as caught:
+                    list(varnel.split_file(path, block_size=block_size))
+                error = caught.exception
+                self.assertIn("in %s at byte 9002" % path, str(error))
+                self.assertEqual(error.object[error.start:error.end], b"\x80")
+        with open(path, "rb") as f:
+            f.seek(3000)  # read from where it stands, counted from the file's start
+            with self.assertRaisesRegex(UnicodeDecodeError, "at byte 9002"):
+                list(varnel.split_file(f))
+        with self.assertRaisesRegex(UnicodeDecodeError, "at byte 9005"):  # a mark counts
+            list(varnel.split_file(io.BytesIO(BOM + data)))
+
     def test_a_path_is_closed_and_a_file_object_left_open(self):
         path = self.write(b"A. B")
         with varnel.split_file(path) as sentences:
@@ -270,9 +380,204 @@ class SplitFileTest(unittest.TestCase):
             varnel.split_file(42)
         with open(self.write(b"A. B"), encoding="utf-8") as text_file, self.assertRaises(TypeError):
             list(varnel.split_file(text_file))
-        for kwargs in ({"encoding": "latin-1"}, {"block_size": 0}, {"block_size": 1.5}):
+        for kwargs in ({"encoding": "latin-1"}, {"block_size": 0}, {"block_size": -1},
+                       {"block_size": 1.5}, {"block_size": 2**70}, {"block_size": True}):
             with self.subTest(kwargs), self.assertRaises(ValueError):
                 varnel.split_file(io.BytesIO(b"x"), **kwargs)
+
+
+def encoded_split(text, encoding, **options):
+    """The sentences of a str as the bytes of its encoding split into them."""
+    data = text.encode(encoding)
+    return [s.decode(encoding) for s in varnel.split(data, encoding, **options)]
+
+
+def pieces(text, spans):
+    return [text[spans[i]:spans[i + 1]] for i in range(0, len(spans), 2)]
+
+
+class StrTest(unittest.TestCase):
+    """A str is split on its own characters exactly as the bytes of its
+    encoding are split, and its spans are character offsets."""
+
+    ENCODINGS = (("utf-8", 0x110000), ("gb18030", 0x110000), ("gbk", 0x10000))
+    # Each character beside the marks, the '.' rule's bytes, blanks and a NUL.
+    CONTEXTS = ["%s.", ". %s", "%s! ", "x%s。", "%s\n", "%s .x", "ab%s. c", "%s\0.", "%s？",
+                "%s\r\n", "a.%s", "%s\t."]
+
+    def test_every_character_as_its_encoding_splits_it(self):
+        for encoding, top in self.ENCODINGS:
+            held = []
+            # Every character of the first plane, every 61st beyond it.
+            for code in list(range(0x10000)) + list(range(0x10000, top, 61)):
+                character = chr(code)
+                try:
+                    character.encode(encoding)
+                except UnicodeEncodeError:
+                    with self.assertRaises(UnicodeEncodeError, msg=hex(code)):
+                        varnel.split("a" + character + "。", encoding)
+                    continue
+                held.append(character)
+            self.assertGreater(len(held), 20000)
+            for start in range(0, len(held), 1000):
+                text = "".join(self.CONTEXTS[i % len(self.CONTEXTS)] % c
+                               for i, c in enumerate(held[start:start + 1000]))
+                with self.subTest(encoding=encoding, first=hex(ord(held[start]))):
+                    want = encoded_split(text, encoding)
+                    self.assertEqual(varnel.split(text, encoding), want)
+                    self.assertEqual(pieces(text, varnel.spans(text, encoding)), want)
+
+    def test_random_texts_of_every_kind_under_every_option(self):
+        # Marks, the '.' rule's bytes and blanks weighted high; é keeps a str
+        # in one byte a character, 中 in two, 😀 in four.
+        alphabet = [".", " ", "!", "?", "\r", "\n", "\t", "\0", "。", "！", "？", "”", "）", "a",
+                    "B", "é", "中", "😀", "\ufeff"]
+        generator = random.Random(5)
+        for encoding, _ in self.ENCODINGS:
+            letters = [c for c in alphabet if self.holds(encoding, c)]
+            for options in ({}, {"attach_closers": True}, {"reader": True}):
+                for _ in range(3000):
+                    text = "".join(generator.choice(letters)
+                                   for _ in range(generator.randrange(40)))
+                    want = encoded_split(text, encoding, **options)
+                    self.assertEqual(varnel.split(text, encoding, **options), want,
+                                     (text, encoding, options))
+                    self.assertEqual(pieces(text, varnel.spans(text, encoding, **options)), want)
+
+    @staticmethod
+    def holds(encoding, character):
+        try:
+            character.encode(encoding)
+            return True
+        except UnicodeEncodeError:
+            return False
+
+    def test_long_texts_are_split_as_short_ones(self):
+        # Long enough to be split without the GIL.
+        text = "中文。English. café! 😀？\n" * 3000
+        for encoding in ("utf-8", "gb18030"):
+            with self.subTest(encoding=encoding):
+                self.assertEqual(varnel.split(text, encoding), encoded_split(text, encoding))
+        with self.assertRaisesRegex(UnicodeEncodeError, "position 40000"):
+            varnel.split("中" * 40000 + "\U0001F600", "gbk")
+
+
+class ByteOrderMarkTest(unittest.TestCase):
+    """A UTF-8 byte-order mark at the start of a text is no part of it; the
+    offsets count it."""
+
+    TEXT = "\ufeffHello world. This is a test.\n"
+
+    def test_a_mark_at_the_start_is_dropped_and_counted(self):
+        data = self.TEXT.encode()
+        want = ["Hello world.", "This is a test.\n"]
+        for options in ({}, {"attach_closers": True}, {"reader": True}):
+            with self.subTest(options=options):
+                self.assertEqual(varnel.split(self.TEXT, **options), want)
+                self.assertEqual(list(varnel.iter_split(self.TEXT, **options)), want)
+                self.assertEqual(varnel.split(data, **options), [s.encode() for s in want])
+                self.assertEqual(varnel.spans(data, **options).tolist(), [3, 15, 16, 32])
+                self.assertEqual(varnel.spans(self.TEXT, **options).tolist(), [1, 13, 14, 30])
+
+    def test_only_at_the_start_and_only_in_utf8(self):
+        inside = b"One. " + BOM + b"Two. Three"  # 'Two. Three' keeps the mark: no English cut
+        self.assertEqual(varnel.split(inside), LIBRARY.split(inside, "utf-8"))
+        after_nul = b"One\0" + BOM + b"Two. Three"
+        self.assertEqual(varnel.split(after_nul), LIBRARY.split(after_nul, "utf-8"))
+        gbk = BOM + b"Hi. There"
+        self.assertEqual(varnel.split(gbk, "gbk"), LIBRARY.split(gbk, "gbk"))
+        self.assertEqual(varnel.split("\ufeffHi. There", "gb18030"), ["\ufeffHi. There"])
+        self.assertEqual(varnel.split(BOM), [])
+
+
+class EncodingsTest(unittest.TestCase):
+    def test_gb18030_holds_what_gbk_cannot(self):
+        text = "𠀀。€！再见\U0010FFFF"
+        want = ["𠀀。", "€！", "再见\U0010FFFF"]
+        data = text.encode("gb18030")
+        for name in ("gb18030", "GB18030", "gb18030_2000"):
+            with self.subTest(name):
+                self.assertEqual(varnel.split(text, name), want)
+                self.assertEqual(varnel.split(text, name, reader=True), want)
+                self.assertEqual(varnel.split(data, name), [s.encode("gb18030") for s in want])
+                self.assertEqual(list(varnel.split_file(io.BytesIO(data), name, 3)), want)
+        with self.assertRaises(UnicodeEncodeError):
+            varnel.split(text, "gbk")
+
+    def test_four_byte_sequences_neither_look_like_a_mark_nor_take_one(self):
+        # A four-byte sequence pairs up as two GBK pairs of a first byte and a
+        # digit, which no mark has: its neighbours end sentences as they would
+        # beside a Chinese character.
+        for neighbour in ("𠀀", "\u0080", "\ue5e5", "\U0010FFFF"):
+            text = "%s。%s！a%s?%s\n%s. x" % ((neighbour,) * 5)
+            data = text.encode("gb18030")
+            self.assertIn(len(neighbour.encode("gb18030")), (2, 4))
+            like = text.replace(neighbour, "中")
+            want = [s.replace("中", neighbour) for s in varnel.split(like, "gbk")]
+            with self.subTest(neighbour=neighbour):
+                self.assertEqual(varnel.split(text, "gb18030"), want)
+                self.assertEqual([s.decode("gb18030") for s in varnel.split(data, "gb18030")],
+                                 want)
+
+    def test_auto_is_for_files_only(self):
+        with self.assertRaisesRegex(ValueError, "unsupported encoding"):
+            varnel.split(b"x", "auto")
+
+
+class AbbreviationsTest(FilesTest):
+    TEXT = "He met Zq. Smith there. Then left."
+    WITH = ["He met Zq. Smith there.", "Then left."]
+
+    def test_a_file_or_words_in_every_function_imply_the_reader_mode(self):
+        self.assertEqual(varnel.split(self.TEXT, reader=True),
+                         ["He met Zq.", "Smith there.", "Then left."])
+        path = self.write("# words\nZq.\n\n")
+        data = self.TEXT.encode()
+        for given in (path, path.encode(), pathlib.Path(path), ["Zq"], ("Ab", "Zq."),
+                      (w for w in ["Zq"])):
+            with self.subTest(given=given):
+                got = {
+                    "split": varnel.split(self.TEXT, abbreviations=given),
+                    "iter_split": list(varnel.iter_split(data, abbreviations=given)),
+                    "spans": pieces(self.TEXT, varnel.spans(self.TEXT, abbreviations=given)),
+                    "split_file": list(varnel.split_file(io.BytesIO(data), block_size=4,
+                                                         abbreviations=given)),
+                }
+                if not isinstance(given, (str, bytes, pathlib.Path, list, tuple)):
+                    got = {"split": got["split"]}  # a generator serves one call
+                for function, sentences in got.items():
+                    if function == "iter_split":
+                        sentences = [s.decode() for s in sentences]
+                    self.assertEqual(sentences, self.WITH, function)
+
+    def test_a_file_that_changes_is_read_again(self):
+        path = self.write("Zq\n")
+        self.assertEqual(varnel.split(self.TEXT, abbreviations=path), self.WITH)
+        self.write("Zq\nAb\nCd\n")
+        self.assertEqual(varnel.split("Cd. Smith came.", abbreviations=path),
+                         ["Cd. Smith came."])
+        self.write("Ab\n")
+        self.assertEqual(varnel.split(self.TEXT, abbreviations=path),
+                         ["He met Zq.", "Smith there.", "Then left."])
+
+    def test_errors(self):
+        missing = os.path.join(self.dir, "missing.txt")
+        with self.assertRaises(FileNotFoundError) as caught:
+            varnel.split("x", abbreviations=missing)
+        self.assertEqual(caught.exception.filename, missing)
+        with self.assertRaises(IsADirectoryError):
+            varnel.split("x", abbreviations=self.dir)
+        bad = self.write("Zq\nnot a word\n", "words.txt")
+        with self.assertRaisesRegex(ValueError, "words.txt:2"):
+            varnel.split("x", abbreviations=bad)
+        for words, error in ((["two words"], ValueError), (["a" * 40], ValueError),
+                             ([b"Zq"], TypeError), ([1], TypeError), (42, TypeError)):
+            for function in (varnel.split, varnel.iter_split, varnel.spans):
+                with self.subTest(words=words, function=function.__name__), \
+                        self.assertRaises(error):
+                    function("x", abbreviations=words)
+        with self.assertRaises(ValueError):
+            varnel.split_file(io.BytesIO(b"x"), abbreviations=["no word"])
 
 
 class ErrorsTest(unittest.TestCase):
@@ -284,8 +589,6 @@ class ErrorsTest(unittest.TestCase):
                 with self.subTest(function=function.__name__, text=text):
                     with self.assertRaises(TypeError):
                         function(text)
-        with self.assertRaisesRegex(TypeError, "spans.. takes a bytes-like object, not str"):
-            varnel.spans("x")
 
     def test_unknown_encodings_raise_value_error(self):
         for function in self.FUNCTIONS:
@@ -340,11 +643,14 @@ class PackageTest(unittest.TestCase):
         with open(os.path.join(HERE, "..", "VERSION")) as f:
             self.assertEqual(varnel.__version__, f.read().strip())
 
-    def test_importing_the_package_needs_no_dask(self):
-        code = "import sys; sys.modules['dask'] = None; import varnel; print(varnel.split('A. B'))"
-        result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
-                                cwd=PACKAGE_DIR, env=dict(os.environ, PYTHONPATH=PACKAGE_DIR))
-        self.assertEqual(result.stdout, "['A.', 'B']\n", result.stderr)
+    def test_importing_the_package_needs_neither_dask_nor_nltk(self):
+        for module in ("dask", "nltk"):
+            code = ("import sys; sys.modules[%r] = None; import varnel; print(varnel.split('A. B'))\n"
+                    "try:\n    import varnel.%s\nexcept ImportError:\n    print('no %s')"
+                    % (module, module, module))
+            result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                                    cwd=PACKAGE_DIR, env=dict(os.environ, PYTHONPATH=PACKAGE_DIR))
+            self.assertEqual(result.stdout, "['A.', 'B']\nno %s\n" % module, result.stderr)
 
     def test_typing_files_come_with_the_package(self):
         for name in ("py.typed", "_varnel.pyi"):

@@ -4,47 +4,68 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
 
+using varnel_host::FirstLineCut;
 using varnel_host::LastLineCut;
+using varnel_host::LineFeedContext;
 
-TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
+// Texts of the bytes that decide cuts: line feeds, NULs, a UTF-8 lead of
+// each length, a GBK first byte, ASCII.
+std::string RandomCutText(std::mt19937& random, size_t nSize) {
+    static const char kBytes[] = {'a', '\n', '\0', '\xC4', '\xE4', '\xF0', '\xFC', '\x80', '@'};
+    std::string sText;
+    for (size_t i = 0; i < nSize; ++i) sText += kBytes[random() % sizeof kBytes];
+    return sText;
+}
+
+TEST(BlockCuts, LineCutsAreTakenOnlyAfterLineFeedsThatAreCharacters) {
+    // The first and the last cut that a search from nFrom finds.
     struct Case {
         const char* sName;
         std::string sText;
         int nEncode;
         size_t nFrom;
-        size_t nExpected;
+        size_t nFirst;
+        size_t nLast;
     } const kCases[] = {
-        {"the last line feed", "ab\ncd\nef", 1, 0, 6},
-        {"none", "abc", 1, 0, 0},
-        {"a UTF-8 lead byte takes it", "a\n\xE4\n", 1, 0, 2},
+        {"two line feeds", "ab\ncd\nef", 1, 0, 3, 6},
+        {"from nFrom on", "ab\ncd\nef", 1, 3, 6, 6},
+        {"a line feed at nFrom", "ab\ncd\nef", 1, 2, 3, 6},
+        {"none", "abc", 1, 0, 0, 0},
+        {"a UTF-8 lead byte takes the last", "a\n\xE4\n", 1, 0, 2, 2},
+        {"a UTF-8 lead byte takes the first", "\xE4\nb\nc", 1, 0, 4, 4},
         {"a lead byte whose character ends before it",
          "\xE4"
          "ab\nc",
-         1, 0, 4},
+         1, 0, 4, 4},
         {"a six-byte lead five back",
          "\xFC"
          "abcd\nx",
-         1, 0, 0},
-        {"a NUL ends a text", std::string("ab\0cd", 5), 1, 0, 3},
-        {"a lead byte before a NUL takes nothing after it", std::string("\xE4\0\nx", 4), 1, 0, 3},
-        {"a line feed after the NUL", std::string("a\0b\nc", 5), 1, 0, 4},
-        {"only after nFrom", "a\nb\nc", 1, 4, 0},
-        {"after nFrom", "a\nb\nc", 1, 3, 4},
-        // GBK: a run of high bytes of odd length takes the line feed.
-        {"a GBK first byte takes it", "a\n\xB0\n", 0, 0, 2},
-        {"a whole GBK character before it", "\xB0\xB0\nx", 0, 0, 3},
-        {"a run of three", "x\xB0\xB0\xB0\n\n", 0, 0, 6},
+         1, 0, 0, 0},
+        {"a NUL ends a text", std::string("ab\0cd", 5), 1, 0, 3, 3},
+        {"a lead byte before a NUL takes nothing after it", std::string("\xE4\0\nx", 4), 1, 0, 2,
+         3},
+        {"a line feed after the NUL", std::string("a\0b\nc", 5), 1, 0, 2, 4},
+        {"only after nFrom", "a\nb\nc", 1, 4, 0, 0},
+        {"after nFrom", "a\nb\nc", 1, 3, 4, 4},
+        // GBK: a run of high bytes of odd length takes the line feed. 你 is C4 E3.
+        {"a GBK first byte takes the last", "a\n\xB0\n", 0, 0, 2, 2},
+        {"a GBK first byte takes the first", "\xC4\xE3\xC4\n\n", 0, 0, 5, 5},
+        {"a whole GBK character before it", "\xB0\xB0\nx", 0, 0, 3, 3},
+        {"a run of three", "x\xB0\xB0\xB0\n\n", 0, 0, 6, 6},
         // The run is counted from the text's start, also before nFrom.
-        {"a run that begins before nFrom", "\xB0\xB0\xB0\n", 0, 3, 0},
-        {"a run that stops at a NUL", std::string("\xB0\0\xB0\xB0\n", 5), 0, 0, 5},
+        {"a run that begins before nFrom", "\xB0\xB0\xB0\n", 0, 3, 0, 0},
+        {"a run that stops at a NUL", std::string("\xB0\0\xB0\xB0\n", 5), 0, 0, 2, 5},
     };
-    for (const Case& c : kCases) {
+    for (const auto& c : kCases) {
         SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastLineCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+        const char* p = c.sText.data();
+        EXPECT_EQ(FirstLineCut(p, c.nFrom, c.sText.size(), c.nEncode), c.nFirst);
+        EXPECT_EQ(LastLineCut(p, c.nFrom, c.sText.size(), c.nEncode), c.nLast);
     }
 }
 
@@ -59,6 +80,58 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
             EXPECT_EQ(LastLineCut(sText.data(), nAt + 1, nSize, 1), 0u) << nSize << " " << nAt;
         }
     }
+}
+
+// The first cut from any position is a cut that LastLineCut, which searches
+// backwards, finds too, with none between.
+TEST(BlockCuts, FirstLineCutAgreesWithLastLineCut) {
+    std::mt19937 random(7);
+    for (int nText = 0; nText < 2000; ++nText) {
+        std::string sText = RandomCutText(random, 1 + random() % 24);
+        const char* p = sText.data();
+        size_t n = sText.size();
+        for (int nEncode : {0, 1}) {
+            for (size_t nFrom = 0; nFrom < n; ++nFrom) {
+                SCOPED_TRACE(testing::PrintToString(sText) + " from " + std::to_string(nFrom));
+                size_t nCut = FirstLineCut(p, nFrom, n, nEncode);
+                if (nCut == 0) {
+                    EXPECT_EQ(LastLineCut(p, nFrom, n, nEncode), 0u);
+                    continue;
+                }
+                EXPECT_EQ(LastLineCut(p, nFrom, nCut, nEncode), nCut);
+                EXPECT_EQ(LastLineCut(p, nFrom, nCut - 1, nEncode), 0u);
+            }
+        }
+    }
+}
+
+// Whatever lies before the bytes that LineFeedContext names, a line feed
+// right after them is judged alike with or without it.
+TEST(BlockCuts, LineFeedContextHoldsWhatDecides) {
+    std::mt19937 random(11);
+    for (int nText = 0; nText < 5000; ++nText) {
+        std::string sBefore = RandomCutText(random, random() % 12);
+        std::string sText = RandomCutText(random, random() % 12);
+        for (int nEncode : {0, 1}) {
+            size_t nContext = LineFeedContext(sText.data(), sText.size(), nEncode);
+            ASSERT_LE(nContext, sText.size());
+            if (nContext == 0) continue;
+            std::string sWhole = sBefore + sText + "\n";
+            std::string sKept = sText.substr(nContext) + "\n";
+            SCOPED_TRACE(testing::PrintToString(sWhole) + " keeps " +
+                         testing::PrintToString(sKept));
+            bool bWhole =
+                LastLineCut(sWhole.data(), sWhole.size() - 1, sWhole.size(), nEncode) != 0;
+            bool bKept = LastLineCut(sKept.data(), sKept.size() - 1, sKept.size(), nEncode) != 0;
+            EXPECT_EQ(bWhole, bKept);
+        }
+    }
+    // The UTF-8 context is five bytes; GBK's is the run of high bytes.
+    EXPECT_EQ(LineFeedContext("abcdefgh", 8, 1), 3u);
+    EXPECT_EQ(LineFeedContext("abc", 3, 1), 0u);
+    EXPECT_EQ(LineFeedContext("ab\xC4\xE3\xC4", 5, 0), 2u);
+    EXPECT_EQ(LineFeedContext("\xC4\xE3\xC4", 3, 0), 0u);
+    EXPECT_EQ(LineFeedContext("abc", 3, 0), 3u);
 }
 
 }  // namespace

@@ -89,4 +89,20 @@ TEST(Encoding, FindsAByteOrderMark) {
     EXPECT_EQ(varnel_host::Utf8BomLength("Hi\xEF\xBB\xBF", 5), 0u);
 }
 
+TEST(Encoding, TellsTheStartOfAByteOrderMarkFromOtherBytes) {
+    struct Case {
+        const char* p;
+        size_t n;
+        bool bMay;
+    } const kCases[] = {
+        {"", 0, true},   {"\xEF", 1, true},  {"\xEF\xBB", 2, true},      {"\xEF\x41", 2, false},
+        {"H", 1, false}, {"\xBB", 1, false}, {"\xEF\xBB\xBF", 3, false},  // whole: Utf8BomLength's
+                                                                          // business
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.p, c.n)));
+        EXPECT_EQ(varnel_host::MayStartUtf8Bom(c.p, c.n), c.bMay);
+    }
+}
+
 }  // namespace

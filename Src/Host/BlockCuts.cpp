@@ -10,22 +10,32 @@ namespace varnel_host {
 
 namespace {
 
+// In UTF-8 a lead byte up to five bytes back may take a line feed into its
+// character (a six-byte lead announces five more bytes).
+constexpr size_t kUtf8LookBack = 5;
+
 // Whether the line feed at p[i] is a character of its own. A text starts at
-// p[0] or right after a NUL. In UTF-8 a lead byte up to five bytes back may
-// take the line feed into its character.
+// p[0] or right after a NUL.
 bool Utf8LineFeedIsBoundary(const unsigned char* p, size_t i) {
-    for (size_t k = 1; k <= 5 && k <= i && p[i - k] != 0; ++k)
+    for (size_t k = 1; k <= kUtf8LookBack && k <= i && p[i - k] != 0; ++k)
         if (varnel::Utf8Length(p[i - k]) > k) return false;
     return true;
 }
 
-// In GBK a run of high bytes pairs up from its start, which follows an ASCII
-// byte (a NUL among them) or the start of p; a run of odd length takes the
-// line feed as its last second byte.
-bool GbkLineFeedIsBoundary(const unsigned char* p, size_t i) {
+// The run of high bytes right before p[i], back to p[0] at most.
+size_t GbkHighRun(const unsigned char* p, size_t i) {
     size_t nRun = 0;
     while (nRun < i && p[i - 1 - nRun] >= 0x80) ++nRun;
-    return nRun % 2 == 0;
+    return nRun;
+}
+
+// In GBK a run of high bytes pairs up from its start, which follows an ASCII
+// byte (a NUL among them; a second byte below 0x80 ends its pair too) or the
+// start of p; a run of odd length takes the line feed as its last second byte.
+bool GbkLineFeedIsBoundary(const unsigned char* p, size_t i) { return GbkHighRun(p, i) % 2 == 0; }
+
+bool LineFeedIsBoundary(const unsigned char* p, size_t i, int nEncode) {
+    return nEncode == VN_ENCODE_UTF8 ? Utf8LineFeedIsBoundary(p, i) : GbkLineFeedIsBoundary(p, i);
 }
 
 // Whether any of the eight bytes of w is zero.
@@ -58,8 +68,7 @@ size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
         size_t nAfter = AfterLast(sText, nFrom, nEnd, '\n');
         if (nAfter == 0) break;
         size_t i = nAfter - 1;
-        if (nEncode == VN_ENCODE_UTF8 ? Utf8LineFeedIsBoundary(p, i)
-                                      : GbkLineFeedIsBoundary(p, i)) {
+        if (LineFeedIsBoundary(p, i, nEncode)) {
             nFeed = nAfter;
             break;
         }
@@ -68,6 +77,20 @@ size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     // A NUL ends a text: only one after the last line cut is a later cut.
     size_t nNul = AfterLast(sText, nFeed > nFrom ? nFeed : nFrom, n, '\0');
     return nNul > nFeed ? nNul : nFeed;
+}
+
+size_t FirstLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    for (size_t i = nFrom; i < n; ++i) {
+        if (p[i] == '\0' || (p[i] == '\n' && LineFeedIsBoundary(p, i, nEncode))) return i + 1;
+    }
+    return 0;
+}
+
+size_t LineFeedContext(const char* sText, size_t n, int nEncode) {
+    if (nEncode != VN_ENCODE_UTF8)
+        return n - GbkHighRun(reinterpret_cast<const unsigned char*>(sText), n);
+    return n > kUtf8LookBack ? n - kUtf8LookBack : 0;
 }
 
 }  // namespace varnel_host

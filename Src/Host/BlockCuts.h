@@ -19,6 +19,18 @@ namespace varnel_host {
 // character.
 size_t LastLineCut(const char* p, size_t nFrom, size_t n, int nEncode);
 
+// The length of the shortest prefix of p[0..n) that ends right after a NUL or
+// a line feed at or after p[nFrom] and is such a cut; 0 when there is none.
+// As for LastLineCut, p[0] must start a character.
+size_t FirstLineCut(const char* p, size_t nFrom, size_t n, int nEncode);
+
+// Where the bytes of p[0..n) start that decide whether a line feed at p[n]
+// is a character of its own: five bytes back in UTF-8, the run of bytes of
+// 0x80 and above before it in GBK. A reader that starts anywhere in a stream
+// keeps these bytes in front of what it reads next; 0 says that the bytes
+// before p[0], if there are any, may decide too.
+size_t LineFeedContext(const char* p, size_t n, int nEncode);
+
 }  // namespace varnel_host
 
 #endif

@@ -120,8 +120,19 @@ Encoding DetectEncoding(const char* p, size_t n) {
     return FirstBadUtf8(p, nRead, n < kDetectBytes) == nRead ? Encoding::kUtf8 : Encoding::kGbk;
 }
 
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+static_assert(sizeof kUtf8Bom - 1 == kUtf8BomBytes, "a byte-order mark is three bytes");
+
+}  // namespace
+
 size_t Utf8BomLength(const char* p, size_t n) {
-    return n >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    return n >= kUtf8BomBytes && memcmp(p, kUtf8Bom, kUtf8BomBytes) == 0 ? kUtf8BomBytes : 0;
+}
+
+bool MayStartUtf8Bom(const char* p, size_t n) {
+    return n < kUtf8BomBytes && memcmp(p, kUtf8Bom, n) == 0;
 }
 
 size_t FirstBadUtf8(const char* sText, size_t n, bool bFinal) {

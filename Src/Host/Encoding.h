@@ -47,9 +47,15 @@ constexpr size_t kDetectBytes = size_t(64) << 10;
 // file when it is shorter. A byte-order mark is well-formed UTF-8.
 Encoding DetectEncoding(const char* p, size_t n);
 
-// The length of a UTF-8 byte-order mark (EF BB BF) at the start of p[0..n):
-// 3 or 0.
+// The length of a UTF-8 byte-order mark (EF BB BF).
+constexpr size_t kUtf8BomBytes = 3;
+
+// The length of a UTF-8 byte-order mark at the start of p[0..n): 3 or 0.
 size_t Utf8BomLength(const char* p, size_t n);
+
+// Whether p[0..n), shorter than a byte-order mark, may be the start of one:
+// a stream read in small pieces waits for more before it judges its start.
+bool MayStartUtf8Bom(const char* p, size_t n);
 
 // Where the first sequence of p[0..n) starts that is not well-formed UTF-8
 // as Python's UTF-8 decoder judges it (no overlong forms, no surrogates,

@@ -1,20 +1,48 @@
-// The arguments that the splitting functions share, parsed once for all.
+// What a call asks for, parsed once for every function that splits: the
+// encoding and the sentence options, with the reader mode's abbreviations.
 #ifndef VARNEL_PYTHON_ARGUMENTS_H
 #define VARNEL_PYTHON_ARGUMENTS_H
 
-#include "Text.h"
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <memory>
+
+#include "Abbreviations.h"
+#include "Encoding.h"
+#include "SentenceOptions.h"
 
 namespace varnel_python {
 
-// The encode switch for an encoding name; false with ValueError set for a
-// name that is neither UTF-8 nor GBK (or no str at all).
-bool ParseEncoding(PyObject* pName, int& nEncode);
+using varnel_host::Encoding;
 
-// (text, encoding="utf-8", *, attach_closers=False, reader=False) of the
-// function sFunction ("data" in place of "text" for spans). False with an
-// error set.
-bool ParseSplitArguments(PyObject* pArgs, PyObject* pKeywords, const char* sFunction,
-                         PyObject*& pText, Request& request);
+struct Settings {
+    Encoding encoding = Encoding::kUtf8;  // kAuto only where a file's first bytes decide
+    varnel_host::SentenceOptions options;
+    // The list that options.pAbbreviations points at, when the call gave one;
+    // shared by the copies of the settings that outlive the call.
+    std::shared_ptr<const varnel_host::Abbreviations> pAbbreviations;
+
+    // The library's encode switch: 1 for UTF-8, 0 for GBK and GB18030.
+    int Switch() const { return varnel_host::SplitSwitch(encoding); }
+};
+
+// The encoding a name stands for ("auto" only with bAllowAuto); false with
+// ValueError set for any other name or object.
+bool ParseEncoding(PyObject* pName, bool bAllowAuto, Encoding& encoding);
+
+// (text, encoding="utf-8", *, attach_closers=False, reader=False,
+// abbreviations=None) of the function sFunction, whose first argument is
+// named sFirst; "auto" is no encoding here. False with an error set.
+bool ParseTextCall(PyObject* pArgs, PyObject* pKeywords, const char* sFunction, const char* sFirst,
+                   PyObject*& pText, Settings& settings);
+
+// (encoding, *, attach_closers=False, reader=False, abbreviations=None,
+// stream_start=True) of a splitter for a stream, where "auto" is an encoding;
+// stream_start says whether the bytes it gets start the stream (rather than
+// a part of it). False with an error set.
+bool ParseStreamCall(PyObject* pArgs, PyObject* pKeywords, const char* sFunction,
+                     Settings& settings, bool& bStreamStart);
 
 }  // namespace varnel_python
 

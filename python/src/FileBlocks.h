@@ -1,34 +1,49 @@
-// split_file's work on a file read block by block: a BlockSplitter finds
-// where the input may be cut (the hosts' cut finder) and gives the sentences
-// before the cut, as bytes or decoded.
+// The work on a stream read block by block (split_file's and Dask's): a
+// BlockSplitter finds where the input may be cut and gives the sentences
+// before the cut, as bytes or decoded; and the search for a safe cut from
+// anywhere in a file.
 #ifndef VARNEL_PYTHON_FILEBLOCKS_H
 #define VARNEL_PYTHON_FILEBLOCKS_H
 
-#include "Text.h"
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
 
 namespace varnel_python {
 
 // Creates the type varnel._varnel.BlockSplitter; null with an error set.
 //
-// BlockSplitter(encoding, block_size, *, attach_closers=False, reader=False),
-// encoding an encode switch, serves one input, one call at a time:
+// BlockSplitter(encoding, *, attach_closers=False, reader=False,
+// abbreviations=None, stream_start=True) serves one stream, one call at a
+// time. encoding may be "auto": the stream's first 64 KiB decide. When the
+// bytes start the stream (stream_start) and it is UTF-8, a byte-order mark
+// in front is dropped.
+//
 // split(block, final, *, binary=False, errors="strict") -> (sentences, used,
-// error) takes what the last call left (block[used:]) followed by what has
-// been read since, and returns the sentences of block[:used], a prefix that
-// splits on its own as it does inside the whole input: all of it when final,
-// 0 bytes when no cut is known yet (read on, to wanted() bytes at least).
-// Sentences are bytes with binary, otherwise str decoded one by one with
-// errors as bytes.decode does; error is the UnicodeDecodeError that stopped
-// the decoding, after the sentences before it, or None.
+// error, error_at) takes what the last call left (block[used:]) followed by
+// what has been read since, and returns the sentences of block[:used], a
+// prefix that splits on its own as it does inside the whole stream: all of
+// it when final, 0 bytes when no cut is known yet (read on, to wanted() bytes
+// at least). Sentences are bytes with binary, otherwise str decoded one by
+// one with errors as bytes.decode does; error is the UnicodeDecodeError that
+// stopped the decoding, after the sentences before it, or None; error_at is
+// where its first bad byte lies in the stream. encoding is the codec's name
+// of the encoding: "auto" until the first bytes decide.
 PyObject* CreateBlockSplitterType();
 
 // first_line_cut(window, start, encoding) -> int: the position in the bytes
 // window right after the first NUL or line feed at or after start that is a
-// safe cut by the hosts' rule (a line feed that is certainly a character
-// boundary), or -1. The window must hold the bytes before start that decide:
-// five in UTF-8; in GBK back to the file's start or to a byte below 0x80.
-// For readers that start anywhere in a file, such as Dask's partitions.
+// safe cut (a line feed that is certainly a character boundary), or -1. The
+// window must start with the bytes that line_feed_context keeps.
 PyObject* FirstLineCut(PyObject* pModule, PyObject* pArgs);
+
+// line_feed_context(window, encoding) -> int: where the bytes of the window
+// start that decide whether a line feed right after it is a character; 0
+// when those before the window may decide too.
+PyObject* LineFeedContext(PyObject* pModule, PyObject* pArgs);
+
+// detect_encoding(head) -> "utf-8" or "gbk": the encoding of a file whose
+// first bytes (64 KiB, or the whole file when it is shorter) are head.
+PyObject* DetectEncoding(PyObject* pModule, PyObject* pHead);
 
 }  // namespace varnel_python
 

@@ -11,97 +11,88 @@ namespace varnel_python {
 
 namespace {
 
-static_assert(sizeof(Span) == 2 * sizeof(unsigned long long), "spans go out as pairs of 'Q'");
-
 PyObject* g_pArrayType = nullptr;     // array.array, for spans()
 PyObject* g_pIteratorType = nullptr;  // iter_split's iterator
 
-// The sentences of the text that the arguments of sFunction give; false with
-// an error set.
-bool SentencesOfArgument(PyObject* pArgs, PyObject* pKeywords, const char* sFunction,
-                         bool bAllowStr, Text& text, std::vector<Span>& vSpans) {
-    PyObject* pObject;
-    Request request;
-    return ParseSplitArguments(pArgs, pKeywords, sFunction, pObject, request) &&
-           text.Take(pObject, request.nEncode, sFunction, bAllowStr) &&
-           text.FindSentences(request, vSpans);
-}
-
 PyObject* Split(PyObject*, PyObject* pArgs, PyObject* pKeywords) {
+    PyObject* pObject;
+    Settings settings;
     Text text;
-    std::vector<Span> vSpans;
-    if (!SentencesOfArgument(pArgs, pKeywords, "split", true, text, vSpans)) return nullptr;
-    return SentenceList(text, vSpans);
+    if (!ParseTextCall(pArgs, pKeywords, "split", "text", pObject, settings) ||
+        !text.Take(pObject, settings, "split"))
+        return nullptr;
+    auto pSentences = MakeSink<SentenceListSink>(text);
+    if (!pSentences || !text.Split(*pSentences)) return nullptr;
+    return pSentences->Take();
 }
 
 PyObject* IterSplit(PyObject*, PyObject* pArgs, PyObject* pKeywords) {
     PyObject* pObject;
-    Request request;
-    if (!ParseSplitArguments(pArgs, pKeywords, "iter_split", pObject, request)) return nullptr;
-    return NewSentenceIterator(g_pIteratorType, pObject, request);
-}
-
-// The spans as array('Q', [start, end, start, end, ...]).
-PyObject* SpanArray(const std::vector<Span>& vSpans) {
-    PyObject* pArray = PyObject_CallFunction(g_pArrayType, "s", "Q");
-    if (!pArray || vSpans.empty()) return pArray;
-    PyObject* pView =
-        PyMemoryView_FromMemory(reinterpret_cast<char*>(const_cast<Span*>(vSpans.data())),
-                                static_cast<Py_ssize_t>(vSpans.size() * sizeof(Span)), PyBUF_READ);
-    PyObject* pDone = pView ? PyObject_CallMethod(pArray, "frombytes", "O", pView) : nullptr;
-    Py_XDECREF(pView);
-    if (!pDone) Py_CLEAR(pArray);
-    Py_XDECREF(pDone);
-    return pArray;
+    Settings settings;
+    if (!ParseTextCall(pArgs, pKeywords, "iter_split", "text", pObject, settings)) return nullptr;
+    return NewSentenceIterator(g_pIteratorType, pObject, settings);
 }
 
 PyObject* Spans(PyObject*, PyObject* pArgs, PyObject* pKeywords) {
+    PyObject* pObject;
+    Settings settings;
     Text text;
-    std::vector<Span> vSpans;
-    if (!SentencesOfArgument(pArgs, pKeywords, "spans", false, text, vSpans)) return nullptr;
-    return SpanArray(vSpans);
-}
-
-PyObject* EncodingSwitch(PyObject*, PyObject* pName) {
-    int nEncode;
-    if (!ParseEncoding(pName, nEncode)) return nullptr;
-    return PyLong_FromLong(nEncode);
+    if (!ParseTextCall(pArgs, pKeywords, "spans", "data", pObject, settings) ||
+        !text.Take(pObject, settings, "spans"))
+        return nullptr;
+    PyObject* pArray = PyObject_CallFunction(g_pArrayType, "s", "Q");
+    if (!pArray) return nullptr;
+    auto pSpans = MakeSink<ArraySink>(pArray);
+    if (!pSpans || !text.Split(*pSpans)) Py_CLEAR(pArray);
+    return pArray;
 }
 
 PyMethodDef kMethods[] = {
     {"split", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(Split)),
      METH_VARARGS | METH_KEYWORDS,
-     "split(text, encoding='utf-8', *, attach_closers=False, reader=False)\n--\n\n"
+     "split(text, encoding='utf-8', *, attach_closers=False, reader=False,\n"
+     "abbreviations=None)\n--\n\n"
      "The sentences of text, in order, as a list.\n\n"
-     "A str is encoded with encoding ('utf-8' or 'gbk', and their aliases) and its\n"
-     "sentences come back as str; bytes, bytearray, memoryview or any other buffer\n"
-     "already in that encoding give bytes. Each sentence keeps its end mark and\n"
-     "loses the whitespace in front of it. A NUL ends a text: what follows it is\n"
-     "split as a text of its own. attach_closers keeps closing quotes and brackets\n"
-     "with the sentence they close; reader cuts where a reader would.\n\n"
-     "Raises TypeError for other types, ValueError for another encoding and\n"
-     "UnicodeEncodeError for a str that the encoding cannot hold."},
+     "A str gives str: its sentences in encoding ('utf-8', 'gbk' or 'gb18030', and\n"
+     "their aliases), whose characters it must be able to hold. bytes, bytearray,\n"
+     "memoryview or any other buffer already in that encoding give bytes (GB18030\n"
+     "is split as GBK). Each sentence keeps its end mark and loses the whitespace\n"
+     "in front of it. A NUL ends a text: what follows it is split as a text of its\n"
+     "own. In UTF-8 a byte-order mark at the start belongs to no sentence.\n\n"
+     "attach_closers keeps closing quotes and brackets with the sentence they\n"
+     "close; reader cuts where a reader would; abbreviations (a path of a file of\n"
+     "words, one a line, or an iterable of words) adds to the reader's list of\n"
+     "words that a '.' does not end, and implies reader.\n\n"
+     "Raises TypeError for other types, ValueError for another encoding or a word\n"
+     "that is no abbreviation, OSError for an abbreviations file that cannot be\n"
+     "read, and UnicodeEncodeError for a str that the encoding cannot hold."},
     {"iter_split", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(IterSplit)),
      METH_VARARGS | METH_KEYWORDS,
-     "iter_split(text, encoding='utf-8', *, attach_closers=False, reader=False)\n--\n\n"
+     "iter_split(text, encoding='utf-8', *, attach_closers=False, reader=False,\n"
+     "abbreviations=None)\n--\n\n"
      "An iterator over the sentences that split() gives, made one at a time.\n\n"
      "The text is split when the iterator is made, so errors are raised then; a\n"
      "sentence object is made only when the iterator is asked for it."},
     {"spans", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(Spans)),
      METH_VARARGS | METH_KEYWORDS,
-     "spans(data, encoding='utf-8', *, attach_closers=False, reader=False)\n--\n\n"
-     "The sentences of bytes-like data as byte offsets into it.\n\n"
+     "spans(data, encoding='utf-8', *, attach_closers=False, reader=False,\n"
+     "abbreviations=None)\n--\n\n"
+     "The sentences of data as offsets into it, without an object a sentence.\n\n"
      "Returns array('Q') holding start and end of each sentence in turn, the\n"
-     "sentences of split(data): data[a[2*i]:a[2*i+1]] is sentence i. A str raises\n"
-     "TypeError: encode it first."},
+     "sentences of split(data): data[a[2*i]:a[2*i+1]] is sentence i. The offsets\n"
+     "are bytes for bytes-like data, characters for a str."},
     {"first_line_cut", FirstLineCut, METH_VARARGS,
      "first_line_cut(window, start, encoding)\n--\n\n"
      "The position right after the first safe line cut (a NUL, or a line feed that\n"
      "is certainly a character boundary) at or after start in window, or -1."},
-    {"encoding_switch", EncodingSwitch, METH_O,
-     "encoding_switch(name)\n--\n\n"
-     "The library's encode switch for an encoding name: 1 for UTF-8, 0 for GBK.\n"
-     "Raises ValueError for any other name."},
+    {"line_feed_context", LineFeedContext, METH_VARARGS,
+     "line_feed_context(window, encoding)\n--\n\n"
+     "Where the bytes of window start that decide whether a line feed right after\n"
+     "it is a character; 0 when bytes before the window may decide too."},
+    {"detect_encoding", DetectEncoding, METH_O,
+     "detect_encoding(head)\n--\n\n"
+     "'utf-8' when the first 64 KiB of a file, head, are well-formed UTF-8, else\n"
+     "'gbk'."},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -131,6 +122,8 @@ PyObject* InitModule() {
     PyObject* pModule = PyModule_Create(&kModule);
     if (!pModule) return nullptr;
     if (PyModule_AddStringConstant(pModule, "__version__", VARNEL_VERSION) < 0 ||
+        PyModule_AddIntConstant(pModule, "DETECT_BYTES",
+                                static_cast<long>(varnel_host::kDetectBytes)) < 0 ||
         PyModule_AddObjectRef(pModule, "SentenceIterator", g_pIteratorType) < 0 ||
         PyModule_AddObject(pModule, "BlockSplitter", pBlockSplitterType) < 0) {
         Py_DECREF(pBlockSplitterType);

@@ -1,10 +1,30 @@
 #include "SentenceIterator.h"
 
 #include <new>
+#include <vector>
 
 namespace varnel_python {
 
 namespace {
+
+// The spans of a text, kept for the iterator.
+class SpanListSink final : public BatchSink {
+  public:
+    explicit SpanListSink(std::vector<Span>& vSpans) : m_vSpans(vSpans) {}
+
+  private:
+    bool Consume(const Span* p, size_t n) override {
+        try {
+            m_vSpans.insert(m_vSpans.end(), p, p + n);
+            return true;
+        } catch (const std::bad_alloc&) {
+            PyErr_NoMemory();
+            return false;
+        }
+    }
+
+    std::vector<Span>& m_vSpans;
+};
 
 struct IteratorState {
     Text text;
@@ -55,11 +75,12 @@ PyType_Spec kSpec = {"varnel._varnel.SentenceIterator", sizeof(SentenceIterator)
 
 PyObject* CreateSentenceIteratorType() { return PyType_FromSpec(&kSpec); }
 
-PyObject* NewSentenceIterator(PyObject* pType, PyObject* pText, const Request& request) {
+PyObject* NewSentenceIterator(PyObject* pType, PyObject* pText, const Settings& settings) {
     IteratorState* pState = new (std::nothrow) IteratorState;
     if (!pState) return PyErr_NoMemory();
-    if (!pState->text.Take(pText, request.nEncode, "iter_split", true) ||
-        !pState->text.FindSentences(request, pState->vSpans)) {
+    auto pSpans = MakeSink<SpanListSink>(pState->vSpans);
+    if (!pSpans || !pState->text.Take(pText, settings, "iter_split", true) ||
+        !pState->text.Split(*pSpans)) {
         delete pState;
         return nullptr;
     }

@@ -11,7 +11,7 @@ namespace varnel_python {
 PyObject* CreateSentenceIteratorType();
 
 // An iterator of the type over the sentences of pText; null with an error set.
-PyObject* NewSentenceIterator(PyObject* pType, PyObject* pText, const Request& request);
+PyObject* NewSentenceIterator(PyObject* pType, PyObject* pText, const Settings& settings);
 
 }  // namespace varnel_python
 

@@ -1,5 +1,7 @@
-// The text that a call splits, taken from what Python passed: bytes as they
-// are, a snapshot of any other buffer, a str in its encoding.
+// The text that a call splits, taken from what Python passed: bytes where
+// they lie; another buffer where it lies, or a snapshot of it when the GIL is
+// given up (another thread could change it meanwhile); a str by its own code
+// units, or encoded when the sentence options ask for bytes.
 #ifndef VARNEL_PYTHON_TEXT_H
 #define VARNEL_PYTHON_TEXT_H
 
@@ -7,23 +9,12 @@
 #include <Python.h>
 
 #include <cstddef>
-#include <vector>
 
-#include "SentenceSpans.h"
+#include "Arguments.h"
+#include "Sinks.h"
 
 namespace varnel_python {
 
-// What a call asks for: the encoding and the sentence options.
-struct Request {
-    int nEncode = 1;
-    SentenceOptions options;
-};
-
-// The bytes of one text, NUL-terminated, kept alive by an object of its own:
-// the bytes given; a bytes snapshot of another buffer, so that no other thread
-// can change or free what is read with the GIL released; for a str, its
-// encoding, or the str itself when it is ASCII (one byte a character in both
-// encodings). Create, use and destroy with the GIL held.
 class Text {
   public:
     Text() = default;
@@ -31,39 +22,67 @@ class Text {
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
 
-    // Takes pObject (str, bytes or another buffer) in the encoding. False with
-    // TypeError or UnicodeEncodeError set; sFunction names the caller in the
-    // message. bAllowStr false refuses a str.
-    bool Take(PyObject* pObject, int nEncode, const char* sFunction, bool bAllowStr);
+    // Takes pObject (str, bytes or another buffer) to split with the
+    // settings; bKept: the text outlives the call, so a buffer other than
+    // bytes is copied whatever its size. False with an error set: TypeError
+    // for another type (sFunction names the caller), UnicodeEncodeError for a
+    // str that the encoding cannot hold and the options need encoded. Create,
+    // use and destroy the text with the GIL held.
+    bool Take(PyObject* pObject, const Settings& settings, const char* sFunction,
+              bool bKept = false);
 
-    // Takes bytes already decoded into pStr (a new reference, or null when
-    // the bytes are not well formed): sentences come back as slices of pStr.
-    void TakeDecoded(PyObject* pBytes, PyObject* pStr);
-
-    const char* Data() const { return m_p; }
-    size_t Size() const { return m_n; }
-
-    // The sentences of the text, as byte spans or, when sentences come back
-    // as str, as character spans of that str. The GIL is released while a long
-    // text is copied and scanned. False with MemoryError set.
-    bool FindSentences(const Request& request, std::vector<Span>& vSpans) const;
+    // Gives out the sentences, in order: byte offsets for bytes, character
+    // offsets for a str. A UTF-8 byte-order mark at the start is no part of
+    // any sentence, but the offsets count it. The GIL is given up while a long
+    // text is split; out takes its batches with it held. False with an error
+    // set: UnicodeEncodeError for a character of a str that the encoding cannot
+    // hold, MemoryError, or what out raised.
+    bool Split(BatchSink& out);
 
     // One sentence as the caller gets it: a slice of the str, or bytes.
     PyObject* Sentence(const Span& span) const;
 
   private:
-    bool TakeStr(PyObject* pStr, int nEncode);
-    void Keep(PyObject* pOwner, const char* p, size_t n);
+    enum class Kind {
+        kBytes,     // m_p[0..m_n) is the text, sentences are bytes
+        kStrBytes,  // an ASCII str's own bytes, sentences are slices of it
+        kStrUnits,  // a str scanned by its code units
+        kStrCoded,  // a str's encoding in m_p[0..m_n), offsets turned into characters
+    };
 
+    bool TakeStr(PyObject* pStr);
+    bool TakeBuffer(PyObject* pObject, bool bKept);
+    void Keep(PyObject* pOwner, const char* p, size_t n);
+    bool LongText() const;
+    size_t Start() const;
+    void SplitAll(BatchSink& out, bool& bHeld);
+    bool RaiseEncodeError() const;
+
+    Settings m_settings;
+    Kind m_kind = Kind::kBytes;
     PyObject* m_pOwner = nullptr;  // owns m_p
+    Py_buffer m_view{};            // another object's buffer, read where it lies
+    bool m_bView = false;
     const char* m_p = nullptr;
     size_t m_n = 0;
-    PyObject* m_pStr = nullptr;  // sentences come back as slices of this str
-    bool m_bCharSpans = false;   // spans of m_pStr differ from byte spans (not ASCII)
+    PyObject* m_pStr = nullptr;  // the str given, whose slices are its sentences
 };
 
-// The list of the sentences at vSpans; null with an error set.
-PyObject* SentenceList(const Text& text, const std::vector<Span>& vSpans);
+// The sentences of a text as a list, a batch at a time.
+class SentenceListSink final : public BatchSink {
+  public:
+    explicit SentenceListSink(const Text& text) : m_text(text), m_pList(PyList_New(0)) {}
+    ~SentenceListSink() { Py_XDECREF(m_pList); }
+
+    // The list, a new reference, or null with an error set.
+    PyObject* Take();
+
+  private:
+    bool Consume(const Span* p, size_t n) override;
+
+    const Text& m_text;
+    PyObject* m_pList;
+};
 
 }  // namespace varnel_python
 

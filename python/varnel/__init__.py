@@ -12,7 +12,9 @@ mark and loses the whitespace in front of it.
 split(), iter_split() and spans() take a text in memory, split_file() a file of
 any size. The splitter is compiled into the package (varnel._varnel); every
 call uses a splitter of its own and releases the GIL while it scans a long
-text, so threads may call any function at once.
+text, so threads may call any function at once. varnel.dask splits files on
+a Dask cluster, varnel.nltk offers NLTK's tokenizer interface; each needs its
+own package, importing varnel needs neither.
 """
 
 from ._files import split_file

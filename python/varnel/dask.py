@@ -23,7 +23,8 @@ import fsspec
 from dask.utils import parse_bytes
 
 from . import _varnel
-from ._files import split_file
+from ._files import (Abbreviations, check_block_size, kept_abbreviations,
+                     sentences_of_stream)
 from ._varnel import split
 
 __all__ = ["read_sentences", "split_bag"]
@@ -37,25 +38,34 @@ _SPLIT_BLOCK = 1 << 20
 def read_sentences(paths: Union[str, Sequence[str]], encoding: str = "utf-8",
                    blocksize: Union[int, str, None] = "64 MiB", *, errors: str = "strict",
                    attach_closers: bool = False, reader: bool = False,
+                   abbreviations: Optional[Abbreviations] = None,
                    storage_options: Optional[Dict[str, Any]] = None) -> dask.bag.Bag:
     """A Dask bag of the sentences (str) of one or more files, in order.
 
     paths: a path, a glob pattern or a URL that fsspec understands (file://,
     and the remote schemes whose packages are installed), or a list of them.
-    blocksize: bytes (or a string such as "64 MiB") per partition, None for
-    one partition per file. The sentences are those of split_file() on each
-    file with the same encoding, errors and options.
+    blocksize: bytes (at least 1, or a string such as "64 MiB") per
+    partition, None for one partition per file. The sentences are those of
+    split_file() on each file with the same encoding ("auto" too: each file's
+    first 64 KiB decide), errors and options; a path of abbreviations must be
+    readable where the workers run.
 
-    Raises ValueError for another encoding, FileNotFoundError naming a path
-    that does not exist or a pattern that matches nothing.
+    Raises ValueError for another encoding, a word that is no abbreviation or
+    a block size below 1, FileNotFoundError naming a path that does not exist
+    or a pattern that matches nothing.
     """
-    encode = _varnel.encoding_switch(encoding)
+    abbreviations = kept_abbreviations(abbreviations)
+    options = {"attach_closers": attach_closers, "reader": reader,
+               "abbreviations": abbreviations}
+    # The encoding and the options are checked now; the tasks get the codec's name.
+    encoding = _varnel.BlockSplitter(encoding, **options).encoding
+    block = parse_bytes(blocksize) if isinstance(blocksize, str) else blocksize
+    if block is not None:
+        check_block_size(block, "blocksize")
     fs, _, files = fsspec.get_fs_token_paths(paths, mode="rb",
                                              storage_options=storage_options or {})
     if not files:
         raise FileNotFoundError("varnel: no file matches %r" % (paths,))
-    block = parse_bytes(blocksize) if isinstance(blocksize, str) else blocksize
-    options = {"errors": errors, "attach_closers": attach_closers, "reader": reader}
     parts = []
     for path in files:
         size = fs.size(path)
@@ -63,51 +73,54 @@ def read_sentences(paths: Union[str, Sequence[str]], encoding: str = "utf-8",
         for start in starts or [0]:
             end = min(start + block, size) if block else size
             parts.append(dask.delayed(_block_sentences, pure=True)(
-                fs, path, start, end, size, encoding, encode, options))
+                fs, path, start, end, size, encoding, errors, options))
     return dask.bag.from_delayed(parts)
 
 
 def split_bag(bag: dask.bag.Bag, encoding: str = "utf-8", *, attach_closers: bool = False,
-              reader: bool = False) -> dask.bag.Bag:
+              reader: bool = False,
+              abbreviations: Optional[Abbreviations] = None) -> dask.bag.Bag:
     """A bag of the sentences of the texts (str or bytes) of bag, in order.
 
     Each text is split on its own as split() splits it: str gives str, bytes
     give bytes.
     """
-    _varnel.encoding_switch(encoding)
-    return bag.map_partitions(_split_texts, encoding,
-                              {"attach_closers": attach_closers, "reader": reader})
+    options = {"attach_closers": attach_closers, "reader": reader,
+               "abbreviations": kept_abbreviations(abbreviations)}
+    split(b"", encoding, **options)  # checks the encoding and the options now
+    return bag.map_partitions(_split_texts, encoding, options)
 
 
 def _split_texts(texts, encoding, options) -> List[Any]:
     return [sentence for text in texts for sentence in split(text, encoding, **options)]
 
 
-def _block_sentences(fs, path, start, end, size, encoding, encode, options):
+def _block_sentences(fs, path, start, end, size, encoding, errors, options):
     """The sentences of the block of path that starts at the first safe cut at
     or after start and ends at the first one at or after end."""
     with fs.open(path, "rb") as f:
-        first = _cut_at_or_after(f, start, size, encode)
-        last = _cut_at_or_after(f, end, size, encode)
+        if encoding == "auto":
+            encoding = _varnel.detect_encoding(f.read(_varnel.DETECT_BYTES))
+        first = _cut_at_or_after(f, start, size, encoding)
+        last = _cut_at_or_after(f, end, size, encoding)
         if first >= last:
             return []
         f.seek(first)
-        return list(split_file(_Range(f, last - first), encoding, _SPLIT_BLOCK, **options))
+        splitter = _varnel.BlockSplitter(encoding, stream_start=first == 0, **options)
+        return list(sentences_of_stream(_Range(f, last - first), False, splitter, _SPLIT_BLOCK,
+                                        errors, False, first, path))
 
 
-def _cut_at_or_after(f, position, size, encode):
+def _cut_at_or_after(f, position, size, encoding):
     """The first safe cut of the file at or after position; the file's start
     and end are cuts."""
     if position <= 0 or position >= size:
         return max(0, min(position, size))
-    # The window holds the bytes before a line feed that decide whether it is
-    # a character: five in UTF-8; in GBK its run of high bytes, back to a
-    # byte below 0x80 or the file's start.
-    window_start = max(0, position - 8)
-    f.seek(window_start)
-    window = f.read(position - window_start)
-    while encode != 1 and window_start > 0 and min(window[:-1], default=0x80) >= 0x80:
-        back = min(window_start, _SEARCH_CHUNK)
+    # The bytes before position that decide whether a line feed right at it
+    # is a character, read back as far as they may reach.
+    window_start, window = position, b""
+    while window_start > 0 and _varnel.line_feed_context(window, encoding) == 0:
+        back = min(window_start, _SEARCH_CHUNK if window else 8)
         window_start -= back
         f.seek(window_start)
         window = f.read(back) + window
@@ -118,23 +131,13 @@ def _cut_at_or_after(f, position, size, encode):
         if not chunk:
             return size
         window += chunk
-        cut = _varnel.first_line_cut(window, search_from, encode)
+        cut = _varnel.first_line_cut(window, search_from, encoding)
         if cut >= 0:
             return window_start + cut
-        keep = _context_start(window, encode)
+        keep = _varnel.line_feed_context(window, encoding)
         window_start += keep
         window = window[keep:]
         search_from = len(window)
-
-
-_HIGH_BYTES = bytes(range(0x80, 0x100))
-
-
-def _context_start(window, encode):
-    """Where the bytes start that a line feed after the window may look back at."""
-    if encode == 1:
-        return max(0, len(window) - 8)
-    return max(0, len(window.rstrip(_HIGH_BYTES)) - 1)
 
 
 class _Range(io.RawIOBase):

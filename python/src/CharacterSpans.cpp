@@ -1,9 +1,7 @@
-#include "SentenceSpans.h"
+#include "CharacterSpans.h"
 
 #include <cstdint>
 #include <cstring>
-
-#include "Varnel.h"
 
 namespace varnel_python {
 
@@ -34,9 +32,16 @@ size_t CountUtf8Characters(const unsigned char* p, size_t n) {
     return n - nContinuation;
 }
 
+// The length of the multi-byte character that starts at p[0]: GB18030 has
+// four-byte sequences, whose second byte is a digit; GBK's pairs never do.
+inline size_t MultiByteLength(const unsigned char* p, bool bFourByte) {
+    return bFourByte && p[1] >= '0' && p[1] <= '9' ? 4 : 2;
+}
+
 // A byte of 0x80 or above takes the next byte, whatever it is (a second byte
-// may be ASCII: 丂 is 81 40), so the pairs are walked; runs of ASCII go by
-// eight at a time.
+// may be ASCII: 丂 is 81 40), so the characters are walked; runs of ASCII go
+// by eight at a time.
+template <bool bFourByte>
 size_t CountGbkCharacters(const unsigned char* p, size_t n) {
     size_t nCount = 0, i = 0;
     while (i < n) {
@@ -45,7 +50,7 @@ size_t CountGbkCharacters(const unsigned char* p, size_t n) {
             nCount += 8;
             continue;
         }
-        i += p[i] >= 0x80 ? 2 : 1;
+        i += p[i] >= 0x80 ? MultiByteLength(p + i, bFourByte) : 1;
         ++nCount;
     }
     return nCount;
@@ -53,28 +58,25 @@ size_t CountGbkCharacters(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-void CollectSentenceSpans(const char* p, size_t n, int nEncode, const SentenceOptions& options,
-                          std::vector<Span>& vSpans) {
-    varnel_host::SpanSplitter splitter(nEncode, options);
-    varnel_host::SpanBuffer spans;
-    splitter.Split(p, n, spans);
-    vSpans.insert(vSpans.end(), spans.Data(), spans.Data() + spans.Size());
+CharacterCounter::CharacterCounter(const char* p, varnel_host::Encoding encoding)
+    : m_p(reinterpret_cast<const unsigned char*>(p)) {
+    switch (encoding) {
+        case varnel_host::Encoding::kUtf8:
+            m_count = CountUtf8Characters;
+            break;
+        case varnel_host::Encoding::kGb18030:
+            m_count = CountGbkCharacters<true>;
+            break;
+        default:
+            m_count = CountGbkCharacters<false>;
+            break;
+    }
 }
 
-void ToCharacterSpans(const char* sText, int nEncode, std::vector<Span>& vSpans) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    size_t (*count)(const unsigned char*, size_t) =
-        nEncode == VN_ENCODE_UTF8 ? CountUtf8Characters : CountGbkCharacters;
-    size_t nByte = 0, nChar = 0;
-    auto advance = [&](size_t nTo) {
-        nChar += count(p + nByte, nTo - nByte);
-        nByte = nTo;
-        return nChar;
-    };
-    for (Span& span : vSpans) {
-        span.nStart = advance(span.nStart);
-        span.nEnd = advance(span.nEnd);
-    }
+size_t CharacterCounter::At(size_t nByte) {
+    m_nChar += m_count(m_p + m_nByte, nByte - m_nByte);
+    m_nByte = nByte;
+    return m_nChar;
 }
 
 }  // namespace varnel_python
