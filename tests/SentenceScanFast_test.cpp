@@ -55,21 +55,23 @@ namespace {
 using varnel::kNoSentenceEnd;
 using varnel::ScanBlock;
 using varnel::ScanSentenceEnd;
-using varnel::ScanSentenceEndFast;
+using varnel::ScanSentenceEndBeyond;
 using varnel::SimdLevel;
-
 
 using Cuts = std::vector<std::pair<size_t, size_t>>;  // first byte and end of each sentence
 
 std::vector<SimdLevel> VectorLevels() {
     std::vector<SimdLevel> levels;
-    for (SimdLevel level : {SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2})
+    for (SimdLevel level :
+         {SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
         if (varnel::SimdLevelRuns(level)) levels.push_back(level);
     return levels;
 }
 
 const char* LevelName(SimdLevel level) {
     switch (level) {
+        case SimdLevel::kAvx512:
+            return "avx512";
         case SimdLevel::kAvx2:
             return "avx2";
         case SimdLevel::kSse2:
@@ -89,9 +91,9 @@ std::vector<char> ExactCopy(const std::string& sText) {
     return buffer;
 }
 
-// The splitter's walk through a text: skip blanks, scan, go on behind the
-// cut; one kept block serves the whole text as in CSentences. kScalar runs
-// the plain scan.
+// The splitter's walk through a text: the sentences that the window lists,
+// then, once none is left, skip blanks and scan; one kept block serves the
+// whole text as in CSentences. kScalar runs the plain scan.
 Cuts SplitWith(const std::string& sText, int nEncode, SimdLevel level) {
     std::vector<char> buffer = ExactCopy(sText);
     const char* p = buffer.data();
@@ -100,10 +102,16 @@ Cuts SplitWith(const std::string& sText, int nEncode, SimdLevel level) {
     size_t nSize = sText.size(), nPos = 0;
     Cuts cuts;
     for (;;) {
+        const char *pStart, *pEnd;
+        if (varnel::NextListedSentence(block, pStart, pEnd)) {
+            cuts.emplace_back(pStart - p, pEnd - p);
+            nPos = static_cast<size_t>(pEnd - p);
+            continue;
+        }
         while (nPos < nSize && strchr(" \r\n\t", p[nPos])) ++nPos;
         size_t nLen = level == SimdLevel::kScalar
                           ? ScanSentenceEnd(p + nPos, nSize - nPos, nEncode)
-                          : ScanSentenceEndFast(p + nPos, nSize - nPos, nEncode, block);
+                          : ScanSentenceEndBeyond(p + nPos, nSize - nPos, nEncode, block);
         if (nLen == kNoSentenceEnd) {
             if (nPos < nSize) cuts.emplace_back(nPos, nSize);
             return cuts;
@@ -130,7 +138,7 @@ void ExpectSameScanFromEveryStart(const std::string& sText, int nEncode) {
             size_t nSize = sText.size() - nStart;
             ScanBlock block;
             block.level = level;
-            ASSERT_EQ(ScanSentenceEndFast(p, nSize, nEncode, block),
+            ASSERT_EQ(ScanSentenceEndBeyond(p, nSize, nEncode, block),
                       ScanSentenceEnd(p, nSize, nEncode))
                 << LevelName(level) << " from byte " << nStart;
         }

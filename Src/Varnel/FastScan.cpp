@@ -1,15 +1,17 @@
 // The fast scan: windows of up to 2 KB classified by the instruction
-// set's classifier, their sentence ends listed once and handed out call by
-// call.
+// set's classifier, their sentences listed once and handed out call by call.
 //
 // A window starts on a character boundary. In it, one bit per byte marks the
-// first bytes of end marks, the '.'s that a blank follows and the bytes of
-// characters longer than one byte; from these follow the sentence ends. GBK
+// first bytes of end marks, the '.'s that a blank follows, the blanks and the
+// bytes of characters longer than one byte; from these follow the sentence
+// ends, and from the ends and the blanks where each next sentence starts. GBK
 // character boundaries come from the runs of bytes of 0x80 and above: a run
 // pairs up from its start, and a run of odd length swallows the byte after
 // it. UTF-8 boundaries come from the lead bytes; where lead and continuation
 // bytes do not match up, the window stops and the plain scan takes over for
 // the next 64 bytes.
+#include <algorithm>
+
 #include "ScanKernel.h"
 #include "ScanRules.h"
 #include "Scanner.h"
@@ -29,6 +31,16 @@ size_t WordsThatFit(size_t nPos, size_t nSize) {
 }
 
 inline uint64_t BitsBelow(size_t n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1; }
+
+// A mark that the window's end cuts through is read whole; its end lies past
+// the window's last word.
+constexpr size_t kCutWords = kScanWindowWords + 1;
+
+// A window's sentence ends while it is read: bit k of word w, an end before
+// byte 64 w + k, behind its mark.
+struct WindowCuts {
+    uint64_t a[kCutWords];
+};
 
 // GBK: the bytes that are the second byte of a pair; nCarry is 1 when the
 // first byte is one. A run of high bytes starts on a character boundary and
@@ -64,96 +76,78 @@ inline uint64_t CutsBehindMarks(uint64_t nEnds, uint64_t nMultiByte, uint64_t& n
 }
 
 // The words after the last one that may hold a sentence end are cleared.
-void ClearCutsAfter(size_t nWords, ScanBlock& block) {
-    for (size_t w = nWords; w < ScanBlock::kCutWords; ++w) block.anCuts[w] = 0;
+void ClearCutsAfter(size_t nWords, WindowCuts& cuts) {
+    for (size_t w = nWords; w < kCutWords; ++w) cuts.a[w] = 0;
 }
 
-// A window's kept words each list their ends in block.anCuts; the ends that
+// A window's kept words each list their ends in cuts; the ends that
 // the last one puts beyond it go into the word after, and the rest is cleared.
-void EndCuts(size_t nKept, uint64_t nCarry, ScanBlock& block) {
-    block.anCuts[nKept] = nCarry;
-    ClearCutsAfter(nKept + 1, block);
+void EndCuts(size_t nKept, uint64_t nCarry, WindowCuts& cuts) {
+    cuts.a[nKept] = nCarry;
+    ClearCutsAfter(nKept + 1, cuts);
 }
 
 // A window without bytes of 0x80 and above in a sentence that is all
 // single-byte so far, as English text mostly is: every mark and every '.'
 // before a blank ends a sentence, one byte behind it.
-void ListSingleByteCuts(const BlockMasks* masks, size_t nWords, ScanBlock& block) {
+void ListSingleByteCuts(const BlockMasks* masks, size_t nWords, WindowCuts& cuts) {
     uint64_t nCarry = 0;
     for (size_t w = 0; w < nWords; ++w)
-        block.anCuts[w] = CutsBehindMarks<1>(masks[w].nMarks | masks[w].nDots, 0, nCarry);
-    EndCuts(nWords, nCarry, block);
+        cuts.a[w] = CutsBehindMarks<1>(masks[w].nMarks | masks[w].nDots, 0, nCarry);
+    EndCuts(nWords, nCarry, cuts);
 }
 
 // The same window in a sentence that has characters of two bytes or more:
 // the marks' ends are listed and the dots are left to the '.' rule.
 size_t FinishSingleByteWindow(const BlockMasks* masks, size_t nWords, WordCandidates* words,
-                              ScanBlock& block) {
+                              WindowCuts& cuts) {
     uint64_t nCarry = 0;
     for (size_t w = 0; w < nWords; ++w) {
-        block.anCuts[w] = CutsBehindMarks<1>(masks[w].nMarks, 0, nCarry);
+        cuts.a[w] = CutsBehindMarks<1>(masks[w].nMarks, 0, nCarry);
         words[w] = {masks[w].nDots, 0};
     }
-    EndCuts(nWords, nCarry, block);
+    EndCuts(nWords, nCarry, cuts);
     return nWords * kScanWord;
 }
 
 // Returns the bytes covered: a first byte that ends the window pairs with the
 // byte after it, and the next window starts at that first byte.
 size_t FinishGbkWindow(const BlockMasks* masks, size_t nWords, WordCandidates* words,
-                       ScanBlock& block) {
+                       WindowCuts& cuts) {
     uint64_t nCarry = 0, nCutCarry = 0;
     for (size_t w = 0; w < nWords; ++w) {
         uint64_t nHigh = masks[w].nHigh, nSecond = SecondBytes(nHigh, nCarry);
-        block.anCuts[w] =
+        cuts.a[w] =
             CutsBehindMarks<sizeof kGbkMarks[0]>(masks[w].nMarks & ~nSecond, nHigh, nCutCarry);
         words[w] = {masks[w].nDots & ~nSecond, nHigh};
         nCarry = (nHigh & ~nSecond) >> 63;
     }
-    EndCuts(nWords, nCutCarry, block);
+    EndCuts(nWords, nCutCarry, cuts);
     return nWords * kScanWord - static_cast<size_t>(nCarry);
 }
 
-// The bytes of the last character of a well-formed word that lie in the word,
-// when that character goes on into the next word; else 0.
-size_t StraddlingBytes(const BlockMasks& masks) {
-    if (masks.nLead2 >> 63) return 1;
-    if ((masks.nLead3 >> 62) & 1) return 2;
-    if ((masks.nLead4 >> 61) & 1) return 3;
+// The bytes of the last character of well-formed text ending at pEnd that lie
+// before pEnd, when that character goes on past it; else 0.
+size_t StraddlingBytes(const unsigned char* pEnd) {
+    if (pEnd[-1] >= 0xC0) return 1;
+    if (pEnd[-2] >= 0xE0) return 2;
+    if (pEnd[-3] >= 0xF0) return 3;
     return 0;
 }
 
-// Keeps the words up to the first one whose lead and continuation bytes do
-// not match up; returns the bytes covered, 0 when that is the first word. A
-// character cut by the end of the window is left whole to the next one.
-size_t FinishUtf8Window(const BlockMasks* masks, size_t nWords, WordCandidates* words,
-                        ScanBlock& block) {
-    uint64_t nCarry = 0;  // continuation bytes wanted by the word before
+// The classifier has kept the words whose lead and continuation bytes match
+// up, p's first nWords; returns the bytes covered. A character cut by the end
+// of the window is left whole to the next one.
+size_t FinishUtf8Window(const BlockMasks* masks, size_t nWords, const unsigned char* p,
+                        WordCandidates* words, WindowCuts& cuts) {
     uint64_t nCutCarry = 0;
-    size_t w = 0;
-    for (; w < nWords; ++w) {
+    for (size_t w = 0; w < nWords; ++w) {
         const BlockMasks& m = masks[w];
-        uint64_t nContinuation = m.nHigh & ~m.nLead2;
-        uint64_t nWanted = (m.nLead2 << 1) | (m.nLead3 << 2) | (m.nLead4 << 3) | nCarry;
-        if ((nWanted ^ nContinuation) | m.nLead5) break;
-        block.anCuts[w] = CutsBehindMarks<sizeof kUtf8Marks[0]>(m.nMarks, m.nHigh, nCutCarry);
+        cuts.a[w] = CutsBehindMarks<sizeof kUtf8Marks[0]>(m.nMarks, m.nHigh, nCutCarry);
         words[w] = {m.nDots, m.nHigh};
-        nCarry = (m.nLead2 >> 63) | (m.nLead3 >> 62) | (m.nLead4 >> 61);
     }
-    EndCuts(w, nCutCarry, block);
-    return w == 0 ? 0 : w * kScanWord - StraddlingBytes(masks[w - 1]);
-}
-
-// Once the window's ends are all set: where the first end lies from each word
-// on, so that a call finds the next end in a later word without a loop.
-void IndexCuts(ScanBlock& block) {
-    uint16_t nFirst = ScanBlock::kNoCut;
-    block.anFirstCutFrom[ScanBlock::kCutWords] = nFirst;
-    for (size_t w = ScanBlock::kCutWords; w-- > 0;) {
-        if (block.anCuts[w])
-            nFirst = static_cast<uint16_t>(w * kScanWord + __builtin_ctzll(block.anCuts[w]));
-        block.anFirstCutFrom[w] = nFirst;
-    }
+    EndCuts(nWords, nCutCarry, cuts);
+    return nWords * kScanWord - StraddlingBytes(p + nWords * kScanWord);
 }
 
 // One past the highest set bit of nBits, word w's, as a position in the
@@ -184,18 +178,18 @@ inline bool AllSingleByte(size_t nCutEnd, size_t nWideEnd, bool bEnglish) {
 // order, each seeing the ends before it, with the last end and the last byte
 // of a wide character before each carried along, so that a dot costs the same
 // however far back they lie.
-void AddMixedDotCuts(const WordCandidates* words, size_t nKept, bool bEnglish, ScanBlock& block) {
+void AddMixedDotCuts(const WordCandidates* words, size_t nKept, bool bEnglish, WindowCuts& cuts) {
     size_t nCutsEnd = 0, nWideEnd = 0;  // one past the last of each before the word; 0 for none
     for (size_t w = 0; w < nKept; ++w) {
         for (uint64_t nLeft = words[w].nDots; nLeft; nLeft &= nLeft - 1) {
             size_t nBit = static_cast<size_t>(__builtin_ctzll(nLeft));
-            size_t nCut = LastBitEnd(block.anCuts[w] & BitsBelow(nBit + 1), w, nCutsEnd);
+            size_t nCut = LastBitEnd(cuts.a[w] & BitsBelow(nBit + 1), w, nCutsEnd);
             size_t nWide = LastBitEnd(words[w].nMultiByte & BitsBelow(nBit), w, nWideEnd);
             size_t nEnd = w * kScanWord + nBit + 1;
             if (AllSingleByte(nCut, nWide, bEnglish))
-                block.anCuts[nEnd / kScanWord] |= uint64_t(1) << (nEnd % kScanWord);
+                cuts.a[nEnd / kScanWord] |= uint64_t(1) << (nEnd % kScanWord);
         }
-        nCutsEnd = LastBitEnd(block.anCuts[w], w, nCutsEnd);
+        nCutsEnd = LastBitEnd(cuts.a[w], w, nCutsEnd);
         nWideEnd = LastBitEnd(words[w].nMultiByte, w, nWideEnd);
     }
 }
@@ -209,37 +203,67 @@ bool AnyDots(const WordCandidates* words, size_t nKept) {
 // True when every character since the window's last sentence end, or since
 // its start when it has none, is one byte long.
 bool EnglishAtEnd(const WordCandidates* words, size_t nKept, bool bEnglish,
-                  const ScanBlock& block) {
-    size_t nCutEnd = LastBitEndIn(nKept + 1, [&](size_t w) { return block.anCuts[w]; });
+                  const WindowCuts& cuts) {
+    size_t nCutEnd = LastBitEndIn(nKept + 1, [&](size_t w) { return cuts.a[w]; });
     size_t nWideEnd = LastBitEndIn(nKept, [&](size_t w) { return words[w].nMultiByte; });
     return AllSingleByte(nCutEnd, nWideEnd, bEnglish);
 }
 
-// Lists the sentence ends of the classified window, and whether the sentence
-// in progress at its end is all single-byte; false when the window's first
-// word is not well-formed UTF-8.
-bool ListWindowCuts(const BlockMasks* masks, size_t nWords, bool bUtf8, bool bEnglish,
-                    ScanBlock& block) {
+// Lists the sentence ends of the window's nWords classified words at p, and
+// whether the sentence in progress at its end is all single-byte.
+void ListWindowCuts(const BlockMasks* masks, size_t nWords, bool bUtf8, bool bEnglish,
+                    const unsigned char* p, WindowCuts& cuts, ScanBlock& block) {
     uint64_t nHigh = 0;
     for (size_t w = 0; w < nWords; ++w) nHigh |= masks[w].nHigh;
     if (nHigh == 0 && bEnglish) {
         block.nLen = nWords * kScanWord;
-        ListSingleByteCuts(masks, nWords, block);
+        ListSingleByteCuts(masks, nWords, cuts);
         block.bEnglishAtEnd = true;
-        return true;
+        return;
     }
     WordCandidates words[kScanWindowWords];
     if (nHigh == 0)
-        block.nLen = FinishSingleByteWindow(masks, nWords, words, block);
+        block.nLen = FinishSingleByteWindow(masks, nWords, words, cuts);
     else if (bUtf8)
-        block.nLen = FinishUtf8Window(masks, nWords, words, block);
+        block.nLen = FinishUtf8Window(masks, nWords, p, words, cuts);
     else
-        block.nLen = FinishGbkWindow(masks, nWords, words, block);
-    if (block.nLen == 0) return false;
+        block.nLen = FinishGbkWindow(masks, nWords, words, cuts);
     size_t nKept = (block.nLen + kScanWord - 1) / kScanWord;
-    if (AnyDots(words, nKept)) AddMixedDotCuts(words, nKept, bEnglish, block);
-    block.bEnglishAtEnd = EnglishAtEnd(words, nKept, bEnglish, block);
-    return true;
+    if (AnyDots(words, nKept)) AddMixedDotCuts(words, nKept, bEnglish, cuts);
+    block.bEnglishAtEnd = EnglishAtEnd(words, nKept, bEnglish, cuts);
+}
+
+// Lists the window's sentences from its ends and blanks. After an end, the
+// blanks are skipped: the next sentence starts at the first byte that is no
+// blank, and an end among the skipped blanks (behind a CR or LF) ends no
+// sentence. So the bytes reached from an end through blanks alone are found
+// for 64 at a time by one addition, which carries each end that falls on a
+// blank through the run of blanks to the byte after it. The ends then are the
+// ends not reached from an earlier end, the starts the bytes reached that are
+// no blank; they alternate, the first end closing the sentence in progress
+// where the window begins. A start is listed only inside the window, which
+// alone holds the blanks and ends that follow it.
+void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts,
+                   ScanBlock& block) {
+    uint64_t anEnds[kCutWords], anStarts[kCutWords];
+    uint64_t nReached = 0;  // the first byte of the word, reached through blanks
+    for (size_t w = 0; w <= nKept; ++w) {
+        // The word behind the kept ones holds only ends that a mark carried.
+        uint64_t nCuts = cuts.a[w], nBlanks = w < nKept ? masks[w].nBlanks : 0;
+        uint64_t nSeeds = nCuts | nReached;
+        uint64_t nCarried = nBlanks + (nSeeds & nBlanks);
+        uint64_t nAll = nSeeds | (nCarried ^ nBlanks);
+        anEnds[w] = nCuts & ~(((nAll & nBlanks) << 1) | nReached);
+        anStarts[w] = nAll & ~nBlanks;
+        nReached = nCarried < nBlanks;
+    }
+    size_t nLast = block.nLen / kScanWord;  // the word where the window ends
+    if (nLast <= nKept) anStarts[nLast] &= BitsBelow(block.nLen % kScanWord);
+    size_t nEnds = ListBitPositions(block.level, anEnds, nKept + 1, block.anEnds);
+    size_t nStarts = ListBitPositions(block.level, anStarts, nLast + 1, block.anStarts + 1);
+    // Sentence k runs from start k to end k; start k follows end k - 1.
+    block.nListed = static_cast<uint32_t>(nEnds == 0 ? 0 : 1 + std::min(nStarts, nEnds - 1));
+    block.nNext = 0;
 }
 
 // Scans the window at pBase for the sentence in progress there, which is all
@@ -247,15 +271,22 @@ bool ListWindowCuts(const BlockMasks* masks, size_t nWords, bool bUtf8, bool bEn
 // word is not well-formed UTF-8.
 bool FillWindow(const char* pBase, size_t nWords, int nEncode, bool bEnglish, ScanBlock& block) {
     BlockMasks masks[kScanWindowWords];
+    WindowCuts cuts;
     bool bUtf8 = nEncode == VN_ENCODE_UTF8;
-    ClassifyWords(block.level, bUtf8, reinterpret_cast<const unsigned char*>(pBase), nWords, masks);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pBase);
+    nWords = ClassifyWords(block.level, bUtf8, p, nWords, masks);
     block.pBase = pBase;
-    if (!ListWindowCuts(masks, nWords, bUtf8, bEnglish, block)) return false;
-    IndexCuts(block);
+    if (nWords == 0) {
+        ForgetWindow(block);
+        return false;
+    }
+    ListWindowCuts(masks, nWords, bUtf8, bEnglish, p, cuts, block);
+    ListSentences(masks, (block.nLen + kScanWord - 1) / kScanWord, cuts, block);
     return true;
 }
 
-// Goes on past the kept window, filling new ones.
+// Goes on past the kept window, filling new ones, up to the first end: the
+// window that holds it lists the sentences behind it.
 __attribute__((noinline)) size_t ScanOnward(const char* sText, size_t nSize, int nEncode,
                                             ScanBlock& block, size_t nPos, bool bEnglish) {
     for (;;) {
@@ -267,8 +298,10 @@ __attribute__((noinline)) size_t ScanOnward(const char* sText, size_t nSize, int
             if (nEnd != kNoSentenceEnd) return nEnd;
             continue;
         }
-        size_t nEnd;
-        if (NextCutInWindow(block.pBase, block, nEnd)) return nPos + nEnd;
+        if (block.nListed) {
+            block.nNext = 1;
+            return nPos + block.anEnds[0];
+        }
         nPos += block.nLen;
         bEnglish = block.bEnglishAtEnd;
     }
@@ -281,8 +314,7 @@ size_t ScanSentenceEndBeyond(const char* sText, size_t nSize, int nEncode, ScanB
     // Below pBase the offset wraps to beyond any window.
     size_t nOff = reinterpret_cast<uintptr_t>(sText) - reinterpret_cast<uintptr_t>(block.pBase);
     if (nOff >= block.nLen) return ScanOnward(sText, nSize, nEncode, block, 0, true);
-    size_t nEnd;
-    if (NextCutInWindow(sText, block, nEnd)) return nEnd;
+    // The list is used up, so no end follows in the window.
     return ScanOnward(sText, nSize, nEncode, block, block.nLen - nOff, block.bEnglishAtEnd);
 }
 

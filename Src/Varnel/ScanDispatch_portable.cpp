@@ -12,9 +12,13 @@ SimdLevel BestSimdLevel() { return SimdLevel::kScalar; }
 
 bool SimdLevelRuns(SimdLevel level) { return level <= SimdLevel::kWord; }
 
-void ClassifyWords(SimdLevel, bool bUtf8, const unsigned char* p, size_t nWords,
-                   BlockMasks* masks) {
-    word::ClassifyWords(bUtf8, p, nWords, masks);
+size_t ClassifyWords(SimdLevel, bool bUtf8, const unsigned char* p, size_t nWords,
+                     BlockMasks* masks) {
+    return word::ClassifyWords(bUtf8, p, nWords, masks);
+}
+
+size_t ListBitPositions(SimdLevel, const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
+    return word::ListBitPositions(anBits, nWords, pOut);
 }
 
 }  // namespace varnel

@@ -78,28 +78,30 @@ CSentences::~CSentences() {
     m_sText = nullptr;
 }
 
-inline const char* CSentences::Cut(char* pStart, size_t nLen) {
-    char* pCut = pStart + nLen;
+inline const char* CSentences::Cut(char* pStart, char* pCut) {
     m_charEnd = *pCut;
     *pCut = 0;
     m_pNextSentence = pCut;
     return pStart;
 }
 
-// Called once per sentence. A sentence that ends in the window already listed
-// is cut without a call, so that the call for it needs no registers saved.
-inline const char* CSentences::CutNextSentence(char* pStart) {
-    // The terminator, no blank, stops this.
-    while (varnel::IsBlank(static_cast<unsigned char>(*pStart))) ++pStart;
-    size_t nLen;
-    return varnel::NextCutInWindow(pStart, m_scanBlock, nLen) ? Cut(pStart, nLen)
-                                                              : CutBeyondWindow(pStart);
+// Called once per sentence, with the last cut or the text's start. A
+// sentence that the window lists is cut without a call, so that the call for
+// it needs no registers saved, and without reading the text before it.
+inline const char* CSentences::CutNextSentence(char* pFrom) {
+    const char *pStart, *pEnd;
+    // The window lies in m_sText, which this instance owns and may write.
+    if (varnel::NextListedSentence(m_scanBlock, pStart, pEnd))
+        return Cut(const_cast<char*>(pStart), const_cast<char*>(pEnd));
+    return CutBeyondWindow(pFrom);
 }
 
 const char* CSentences::CutBeyondWindow(char* pStart) {
+    // The terminator, no blank, stops this.
+    while (varnel::IsBlank(static_cast<unsigned char>(*pStart))) ++pStart;
     size_t nSize = static_cast<size_t>(m_pTextEnd - pStart);
     size_t nLen = varnel::ScanSentenceEndBeyond(pStart, nSize, m_nEncode, m_scanBlock);
-    if (nLen != varnel::kNoSentenceEnd) return Cut(pStart, nLen);
+    if (nLen != varnel::kNoSentenceEnd) return Cut(pStart, pStart + nLen);
     MarkExhausted();
     return *pStart ? pStart : m_sNullStr;
 }
@@ -119,7 +121,7 @@ const char* CSentences::GetSentence(const char* sText, int encode) {
 }
 
 bool CSentences::TakeText(const char* sText, int encode) {
-    m_scanBlock.nLen = 0;
+    varnel::ForgetWindow(m_scanBlock);
     size_t nLen = CopyText(sText);
     if (nLen == kNoCopy) {
         m_pTextEnd = nullptr;
