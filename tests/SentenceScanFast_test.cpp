@@ -266,6 +266,74 @@ TEST(SentenceScanFastTest, CarriesTheDotRuleAcrossBlocks) {
     }
 }
 
+// After an end the blanks are skipped, and an end among them (behind a CR or
+// LF) ends no sentence: runs of blanks of every length and mix, behind a mark
+// placed around the word and window boundaries, so that the run reaches into
+// the next word or window or ends the window.
+TEST(SentenceScanFastTest, SkipsRunsOfBlanksAcrossWordsAndWindows) {
+    const char* const kRuns[] = {" ", "\r\n", "\n", "\t \r", "\r\r\n\n "};
+    const size_t kWindow = varnel::kScanWord * varnel::kScanWindowWords;
+    struct Side {
+        int nEncode;
+        const char* sMark;
+        const char* sAfter;  // the next sentence's first character
+    };
+    const Side kSides[] = {
+        {kUtf8, "\xE3\x80\x82", "\xE4\xB8\xAD"},  // 。中
+        {kGbk, "\xA1\xA3", "\xD6\xD0"},           // 。中
+        {kUtf8, "?", "a"},
+        {kGbk, ". ", "b"},
+    };
+    for (const Side& side : kSides) {
+        for (const char* sRun : kRuns) {
+            for (size_t nRun : {0, 1, 2, 3, 63, 64, 65, 130}) {
+                std::string sBlanks;
+                while (sBlanks.size() < nRun) sBlanks += sRun;
+                sBlanks.resize(nRun);
+                for (size_t nAt : {size_t(60), size_t(125), kWindow - 70, kWindow - 4}) {
+                    for (size_t nShift = 0; nShift < 8; ++nShift) {
+                        std::string sText(nAt + nShift, 'x');
+                        sText += side.sMark + sBlanks + side.sAfter + "yy" + side.sMark;
+                        sText += sBlanks + std::string(kWindow, 'z');
+                        SCOPED_TRACE(testing::PrintToString(sText.substr(nAt)));
+                        ExpectSameSplit(sText, side.nEncode);
+                        if (HasFatalFailure()) return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Runs of ends, one sentence a byte or a few: more than half a word of them,
+// and more in a window than any other text has.
+TEST(SentenceScanFastTest, ListsRunsOfEnds) {
+    struct Case {
+        const char* sUnit;
+        int nEncode;
+    };
+    const Case kCases[] = {
+        {"?", kUtf8},
+        {"!", kGbk},
+        {"\n", kUtf8},
+        {"a?", kGbk},
+        {". ", kUtf8},
+        {"a. ", kGbk},
+        {"\xE3\x80\x82", kUtf8},              // 。
+        {"\xA3\xBF", kGbk},                   // ？
+        {"\xE4\xB8\xAD\xEF\xBC\x81", kUtf8},  // 中！
+    };
+    for (const Case& c : kCases) {
+        for (size_t nLead : {0, 1, 2}) {
+            std::string sText(nLead, 'x');
+            while (sText.size() < 6000) sText += c.sUnit;
+            SCOPED_TRACE(testing::PrintToString(c.sUnit) + " after " + std::to_string(nLead));
+            ExpectSameSplit(sText, c.nEncode);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 TEST(SentenceScanFastTest, KeepsTheCopyForTextsThatFit) {
     // Both texts reach over more than one block, so the scan of the second
     // must not trust what it learned of the first at the same address.

@@ -241,8 +241,9 @@ void ListWindowCuts(const BlockMasks* masks, size_t nWords, bool bUtf8, bool bEn
 // blank through the run of blanks to the byte after it. The ends then are the
 // ends not reached from an earlier end, the starts the bytes reached that are
 // no blank; they alternate, the first end closing the sentence in progress
-// where the window begins. A start is listed only inside the window, which
-// alone holds the blanks and ends that follow it.
+// where the window begins. A start behind the window's last word may be
+// reached through blanks that were never read; no end follows it there, so
+// it starts no listed sentence.
 void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts,
                    ScanBlock& block) {
     uint64_t anEnds[kCutWords], anStarts[kCutWords];
@@ -257,10 +258,8 @@ void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts
         anStarts[w] = nAll & ~nBlanks;
         nReached = nCarried < nBlanks;
     }
-    size_t nLast = block.nLen / kScanWord;  // the word where the window ends
-    if (nLast <= nKept) anStarts[nLast] &= BitsBelow(block.nLen % kScanWord);
     size_t nEnds = ListBitPositions(block.level, anEnds, nKept + 1, block.anEnds);
-    size_t nStarts = ListBitPositions(block.level, anStarts, nLast + 1, block.anStarts + 1);
+    size_t nStarts = ListBitPositions(block.level, anStarts, nKept + 1, block.anStarts + 1);
     // Sentence k runs from start k to end k; start k follows end k - 1.
     block.nListed = static_cast<uint32_t>(nEnds == 0 ? 0 : 1 + std::min(nStarts, nEnds - 1));
     block.nNext = 0;

@@ -61,34 +61,52 @@ size_t varnel::avx512::ClassifyWords(bool bUtf8, const unsigned char* p, size_t 
     return ClassifyWordsWith<Avx512>(bUtf8, p, nWords, masks);
 }
 
+namespace varnel {
 namespace {
 
-struct HalfWordPositions {
-    alignas(64) uint16_t a[32];
+struct WordPositions {
+    alignas(64) uint8_t a[kScanWord];
 };
 
-constexpr HalfWordPositions MakeHalfWordPositions() {
-    HalfWordPositions t{};
-    for (uint16_t k = 0; k < 32; ++k) t.a[k] = k;
+constexpr WordPositions MakeWordPositions() {
+    WordPositions t{};
+    for (uint8_t k = 0; k < kScanWord; ++k) t.a[k] = k;
     return t;
 }
 
-constexpr HalfWordPositions kHalfWordPositions = MakeHalfWordPositions();
+constexpr WordPositions kWordPositions = MakeWordPositions();
+
+typedef long long Quads __attribute__((vector_size(64)));
+
+// Half of the positions of a word's set bits, as bytes, widened to 16 bits
+// and moved on by the word's start: 32 entries written whole. (The halves are
+// taken by shuffle: the intrinsics leave GCC 12 warning of an undefined
+// source they never read.)
+template <int nHalf>
+inline void StoreWidened(uint16_t* p, __m512i positions, __m512i base) {
+    Quads quads = reinterpret_cast<Quads>(positions);
+    __m256i half = reinterpret_cast<__m256i>(__builtin_shufflevector(
+        quads, quads, 4 * nHalf, 4 * nHalf + 1, 4 * nHalf + 2, 4 * nHalf + 3));
+    _mm512_storeu_si512(p, _mm512_add_epi16(_mm512_cvtepu8_epi16(half), base));
+}
 
 }  // namespace
+}  // namespace varnel
 
 size_t varnel::avx512::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
-    static_assert(ScanBlock::kListSlack >= 32, "a half word's 32 positions are written whole");
-    __m512i low = _mm512_load_si512(kHalfWordPositions.a);
-    const __m512i kHalf = _mm512_set1_epi16(32), kWord = _mm512_set1_epi16(kScanWord);
+    static_assert(ScanBlock::kListSlack >= 32, "32 positions are written whole");
+    const __m512i kPositions = _mm512_load_si512(kWordPositions.a);
+    const __m512i kWord = _mm512_set1_epi16(kScanWord);
+    __m512i base = _mm512_setzero_si512();
     uint16_t* p = pOut;
-    for (size_t w = 0; w < nWords; ++w, low = _mm512_add_epi16(low, kWord)) {
+    for (size_t w = 0; w < nWords; ++w, base = _mm512_add_epi16(base, kWord)) {
         uint64_t nBits = anBits[w];
-        __mmask32 nLow = static_cast<__mmask32>(nBits), nHigh = static_cast<__mmask32>(nBits >> 32);
-        _mm512_storeu_si512(p, _mm512_maskz_compress_epi16(nLow, low));
-        p += __builtin_popcount(nLow);
-        _mm512_storeu_si512(p, _mm512_maskz_compress_epi16(nHigh, _mm512_add_epi16(low, kHalf)));
-        p += __builtin_popcount(nHigh);
+        size_t nCount = static_cast<size_t>(__builtin_popcountll(nBits));
+        __m512i positions = _mm512_maskz_compress_epi8(nBits, kPositions);
+        StoreWidened<0>(p, positions, base);
+        // More than half a word of ends is rare: a run of marks.
+        if (nCount > 32) StoreWidened<1>(p + 32, positions, base);
+        p += nCount;
     }
     return static_cast<size_t>(p - pOut);
 }
