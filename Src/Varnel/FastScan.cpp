@@ -248,9 +248,8 @@ void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts
                    ScanBlock& block) {
     uint64_t anEnds[kCutWords], anStarts[kCutWords];
     uint64_t nReached = 0;  // the first byte of the word, reached through blanks
-    for (size_t w = 0; w <= nKept; ++w) {
-        // The word behind the kept ones holds only ends that a mark carried.
-        uint64_t nCuts = cuts.a[w], nBlanks = w < nKept ? masks[w].nBlanks : 0;
+    for (size_t w = 0; w < nKept; ++w) {
+        uint64_t nCuts = cuts.a[w], nBlanks = masks[w].nBlanks;
         uint64_t nSeeds = nCuts | nReached;
         uint64_t nCarried = nBlanks + (nSeeds & nBlanks);
         uint64_t nAll = nSeeds | (nCarried ^ nBlanks);
@@ -258,6 +257,9 @@ void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts
         anStarts[w] = nAll & ~nBlanks;
         nReached = nCarried < nBlanks;
     }
+    // The word behind the kept ones holds only ends that a mark carried.
+    anEnds[nKept] = cuts.a[nKept] & ~nReached;
+    anStarts[nKept] = cuts.a[nKept] | nReached;
     size_t nEnds = ListBitPositions(block.level, anEnds, nKept + 1, block.anEnds);
     size_t nStarts = ListBitPositions(block.level, anStarts, nKept + 1, block.anStarts + 1);
     // Sentence k runs from start k to end k; start k follows end k - 1.

@@ -30,7 +30,7 @@ struct Avx512 {
     static constexpr bool kNibbleLookup = true;
 
     static Vec Load(const unsigned char* p) { return _mm512_loadu_si512(p); }
-    static Vec Splat(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
+    static Vec Splat(unsigned char c) { return _mm512_load_si512(SplatAddress<kWidth>(c)); }
     static Mask Same(Vec a, Vec b) { return _mm512_cmpeq_epi8_mask(a, b); }
     static Mask Eq(Vec b, unsigned char c) { return Same(b, Splat(c)); }
     static Mask High(Vec b) { return _mm512_movepi8_mask(b); }

@@ -51,6 +51,17 @@ constexpr ByteSplats<kWidth> MakeByteSplats() {
 template <unsigned kWidth>
 constexpr ByteSplats<kWidth> kByteSplats = MakeByteSplats<kWidth>();
 
+// Where c's splat lies, hidden from the optimizer: knowing the constant, it
+// may build it again in every pass of a loop (a broadcast from a general
+// register) instead of keeping it in a register, which pays where registers
+// are many (AVX-512's 32; with AVX2's 16 the loads were measured slower).
+template <unsigned kWidth>
+inline const unsigned char* SplatAddress(unsigned char c) {
+    const unsigned char* p = kByteSplats<kWidth>.a[c];
+    __asm__("" : "+r"(p));
+    return p;
+}
+
 // The operations that the compilers' vector extensions give alike for any
 // width, a mask being a vector whose bytes' top bits count; an instruction
 // set adds Bits, AtLeast, ShiftIn and, where it has one, the nibble look-up.
