@@ -36,12 +36,6 @@ inline uint64_t BitsBelow(size_t n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(
 // the window's last word.
 constexpr size_t kCutWords = kScanWindowWords + 1;
 
-// A window's sentence ends while it is read: bit k of word w, an end before
-// byte 64 w + k, behind its mark.
-struct WindowCuts {
-    uint64_t a[kCutWords];
-};
-
 // GBK: the bytes that are the second byte of a pair; nCarry is 1 when the
 // first byte is one. A run of high bytes starts on a character boundary and
 // pairs up from its start, so a byte is a second byte exactly when an odd
@@ -75,54 +69,100 @@ inline uint64_t CutsBehindMarks(uint64_t nEnds, uint64_t nMultiByte, uint64_t& n
     return nCuts;
 }
 
-// The words after the last one that may hold a sentence end are cleared.
-void ClearCutsAfter(size_t nWords, WindowCuts& cuts) {
-    for (size_t w = nWords; w < kCutWords; ++w) cuts.a[w] = 0;
+// A window's bits while it is read: the ends behind its marks, and from them
+// and the blanks the ends and starts of its sentences. Each has a word more
+// than the window's words, for the ends that a mark at its end carries past
+// it.
+struct WindowBits {
+    uint64_t anCuts[kCutWords];
+    uint64_t anEnds[kCutWords];
+    uint64_t anStarts[kCutWords];
+};
+
+// After an end, the blanks are skipped: the next sentence starts at the first
+// byte that is no blank, and an end among the skipped blanks (behind a CR or
+// LF) ends no sentence. So the bytes reached from an end through blanks alone
+// are found for 64 at a time by one addition, which carries each end that
+// falls on a blank through the run of blanks to the byte after it. The ends
+// of sentences then are the ends not reached from an earlier end, the starts
+// the bytes reached that are no blank; they alternate, the first end closing
+// the sentence in progress where the window begins. nReached: the word's
+// first byte is reached through the blanks before it, and then the next
+// word's.
+inline void AddSentencesOfWord(size_t w, uint64_t nBlanks, uint64_t& nReached, WindowBits& bits) {
+    uint64_t nCuts = bits.anCuts[w], nSeeds = nCuts | nReached;
+    uint64_t nCarried = nBlanks + (nSeeds & nBlanks);
+    uint64_t nAll = nSeeds | (nCarried ^ nBlanks);
+    bits.anEnds[w] = nCuts & ~(((nAll & nBlanks) << 1) | nReached);
+    bits.anStarts[w] = nAll & ~nBlanks;
+    nReached = nCarried < nBlanks;
 }
 
-// A window's kept words each list their ends in cuts; the ends that
-// the last one puts beyond it go into the word after, and the rest is cleared.
-void EndCuts(size_t nKept, uint64_t nCarry, WindowCuts& cuts) {
-    cuts.a[nKept] = nCarry;
-    ClearCutsAfter(nKept + 1, cuts);
+// The window's words each have their ends, the encoding's cutsOf(w), and
+// their sentences in one pass; nCarried, once they are done, holds the ends
+// that the last one puts beyond it. The word behind the window holds no
+// blanks that were read: a start reached there starts no listed sentence,
+// since no end follows it.
+template <class CutsOf>
+void ListWords(const BlockMasks* masks, size_t nWords, CutsOf&& cutsOf, const uint64_t& nCarried,
+               WindowBits& bits) {
+    uint64_t nReached = 0;
+    for (size_t w = 0; w < nWords; ++w) {
+        bits.anCuts[w] = cutsOf(w);
+        AddSentencesOfWord(w, masks[w].nBlanks, nReached, bits);
+    }
+    bits.anCuts[nWords] = nCarried;
+    AddSentencesOfWord(nWords, 0, nReached, bits);
+}
+
+// The sentences again, once the '.' rule has added ends.
+void ListSentencesAgain(const BlockMasks* masks, size_t nWords, WindowBits& bits) {
+    uint64_t nReached = 0;
+    for (size_t w = 0; w < nWords; ++w) AddSentencesOfWord(w, masks[w].nBlanks, nReached, bits);
+    AddSentencesOfWord(nWords, 0, nReached, bits);
 }
 
 // A window without bytes of 0x80 and above in a sentence that is all
 // single-byte so far, as English text mostly is: every mark and every '.'
 // before a blank ends a sentence, one byte behind it.
-void ListSingleByteCuts(const BlockMasks* masks, size_t nWords, WindowCuts& cuts) {
+void ListSingleByteWindow(const BlockMasks* masks, size_t nWords, WindowBits& bits) {
     uint64_t nCarry = 0;
-    for (size_t w = 0; w < nWords; ++w)
-        cuts.a[w] = CutsBehindMarks<1>(masks[w].nMarks | masks[w].nDots, 0, nCarry);
-    EndCuts(nWords, nCarry, cuts);
+    ListWords(
+        masks, nWords,
+        [&](size_t w) { return CutsBehindMarks<1>(masks[w].nMarks | masks[w].nDots, 0, nCarry); },
+        nCarry, bits);
 }
 
 // The same window in a sentence that has characters of two bytes or more:
 // the marks' ends are listed and the dots are left to the '.' rule.
 size_t FinishSingleByteWindow(const BlockMasks* masks, size_t nWords, WordCandidates* words,
-                              WindowCuts& cuts) {
+                              WindowBits& bits) {
     uint64_t nCarry = 0;
-    for (size_t w = 0; w < nWords; ++w) {
-        cuts.a[w] = CutsBehindMarks<1>(masks[w].nMarks, 0, nCarry);
-        words[w] = {masks[w].nDots, 0};
-    }
-    EndCuts(nWords, nCarry, cuts);
+    ListWords(
+        masks, nWords,
+        [&](size_t w) {
+            words[w] = {masks[w].nDots, 0};
+            return CutsBehindMarks<1>(masks[w].nMarks, 0, nCarry);
+        },
+        nCarry, bits);
     return nWords * kScanWord;
 }
 
 // Returns the bytes covered: a first byte that ends the window pairs with the
 // byte after it, and the next window starts at that first byte.
 size_t FinishGbkWindow(const BlockMasks* masks, size_t nWords, WordCandidates* words,
-                       WindowCuts& cuts) {
+                       WindowBits& bits) {
     uint64_t nCarry = 0, nCutCarry = 0;
-    for (size_t w = 0; w < nWords; ++w) {
-        uint64_t nHigh = masks[w].nHigh, nSecond = SecondBytes(nHigh, nCarry);
-        cuts.a[w] =
-            CutsBehindMarks<sizeof kGbkMarks[0]>(masks[w].nMarks & ~nSecond, nHigh, nCutCarry);
-        words[w] = {masks[w].nDots & ~nSecond, nHigh};
-        nCarry = (nHigh & ~nSecond) >> 63;
-    }
-    EndCuts(nWords, nCutCarry, cuts);
+    ListWords(
+        masks, nWords,
+        [&](size_t w) {
+            uint64_t nHigh = masks[w].nHigh, nSecond = SecondBytes(nHigh, nCarry);
+            words[w] = {masks[w].nDots & ~nSecond, nHigh};
+            nCarry = (nHigh & ~nSecond) >> 63;
+            return CutsBehindMarks<sizeof kGbkMarks[0]>(masks[w].nMarks & ~nSecond, nHigh,
+                                                        nCutCarry);
+        },
+        nCutCarry, bits);
     return nWords * kScanWord - static_cast<size_t>(nCarry);
 }
 
@@ -139,14 +179,15 @@ size_t StraddlingBytes(const unsigned char* pEnd) {
 // up, p's first nWords; returns the bytes covered. A character cut by the end
 // of the window is left whole to the next one.
 size_t FinishUtf8Window(const BlockMasks* masks, size_t nWords, const unsigned char* p,
-                        WordCandidates* words, WindowCuts& cuts) {
-    uint64_t nCutCarry = 0;
-    for (size_t w = 0; w < nWords; ++w) {
-        const BlockMasks& m = masks[w];
-        cuts.a[w] = CutsBehindMarks<sizeof kUtf8Marks[0]>(m.nMarks, m.nHigh, nCutCarry);
-        words[w] = {m.nDots, m.nHigh};
-    }
-    EndCuts(nWords, nCutCarry, cuts);
+                        WordCandidates* words, WindowBits& bits) {
+    uint64_t nCarry = 0;
+    ListWords(
+        masks, nWords,
+        [&](size_t w) {
+            words[w] = {masks[w].nDots, masks[w].nHigh};
+            return CutsBehindMarks<sizeof kUtf8Marks[0]>(masks[w].nMarks, masks[w].nHigh, nCarry);
+        },
+        nCarry, bits);
     return nWords * kScanWord - StraddlingBytes(p + nWords * kScanWord);
 }
 
@@ -178,90 +219,69 @@ inline bool AllSingleByte(size_t nCutEnd, size_t nWideEnd, bool bEnglish) {
 // order, each seeing the ends before it, with the last end and the last byte
 // of a wide character before each carried along, so that a dot costs the same
 // however far back they lie.
-void AddMixedDotCuts(const WordCandidates* words, size_t nKept, bool bEnglish, WindowCuts& cuts) {
+void AddMixedDotCuts(const WordCandidates* words, size_t nKept, bool bEnglish, WindowBits& bits) {
     size_t nCutsEnd = 0, nWideEnd = 0;  // one past the last of each before the word; 0 for none
     for (size_t w = 0; w < nKept; ++w) {
         for (uint64_t nLeft = words[w].nDots; nLeft; nLeft &= nLeft - 1) {
             size_t nBit = static_cast<size_t>(__builtin_ctzll(nLeft));
-            size_t nCut = LastBitEnd(cuts.a[w] & BitsBelow(nBit + 1), w, nCutsEnd);
+            size_t nCut = LastBitEnd(bits.anCuts[w] & BitsBelow(nBit + 1), w, nCutsEnd);
             size_t nWide = LastBitEnd(words[w].nMultiByte & BitsBelow(nBit), w, nWideEnd);
             size_t nEnd = w * kScanWord + nBit + 1;
             if (AllSingleByte(nCut, nWide, bEnglish))
-                cuts.a[nEnd / kScanWord] |= uint64_t(1) << (nEnd % kScanWord);
+                bits.anCuts[nEnd / kScanWord] |= uint64_t(1) << (nEnd % kScanWord);
         }
-        nCutsEnd = LastBitEnd(cuts.a[w], w, nCutsEnd);
+        nCutsEnd = LastBitEnd(bits.anCuts[w], w, nCutsEnd);
         nWideEnd = LastBitEnd(words[w].nMultiByte, w, nWideEnd);
     }
 }
 
-bool AnyDots(const WordCandidates* words, size_t nKept) {
+bool AnyDots(const WordCandidates* words, size_t nWords) {
     uint64_t nDots = 0;
-    for (size_t w = 0; w < nKept; ++w) nDots |= words[w].nDots;
+    for (size_t w = 0; w < nWords; ++w) nDots |= words[w].nDots;
     return nDots != 0;
 }
 
 // True when every character since the window's last sentence end, or since
 // its start when it has none, is one byte long.
 bool EnglishAtEnd(const WordCandidates* words, size_t nKept, bool bEnglish,
-                  const WindowCuts& cuts) {
-    size_t nCutEnd = LastBitEndIn(nKept + 1, [&](size_t w) { return cuts.a[w]; });
+                  const WindowBits& bits) {
+    size_t nCutEnd = LastBitEndIn(nKept + 1, [&](size_t w) { return bits.anCuts[w]; });
     size_t nWideEnd = LastBitEndIn(nKept, [&](size_t w) { return words[w].nMultiByte; });
     return AllSingleByte(nCutEnd, nWideEnd, bEnglish);
 }
 
-// Lists the sentence ends of the window's nWords classified words at p, and
-// whether the sentence in progress at its end is all single-byte.
-void ListWindowCuts(const BlockMasks* masks, size_t nWords, bool bUtf8, bool bEnglish,
-                    const unsigned char* p, WindowCuts& cuts, ScanBlock& block) {
-    uint64_t nHigh = 0;
-    for (size_t w = 0; w < nWords; ++w) nHigh |= masks[w].nHigh;
-    if (nHigh == 0 && bEnglish) {
+// Finds the ends and starts of the sentences in the window's nWords classified
+// words at p, and whether the sentence in progress at its end is all
+// single-byte.
+void ListWindowBits(const BlockMasks* masks, size_t nWords, bool bUtf8, bool bEnglish,
+                    const unsigned char* p, WindowBits& bits, ScanBlock& block) {
+    size_t w = 0;
+    while (w < nWords && masks[w].nHigh == 0) ++w;
+    bool bHigh = w < nWords;
+    if (!bHigh && bEnglish) {
         block.nLen = nWords * kScanWord;
-        ListSingleByteCuts(masks, nWords, cuts);
+        ListSingleByteWindow(masks, nWords, bits);
         block.bEnglishAtEnd = true;
         return;
     }
     WordCandidates words[kScanWindowWords];
-    if (nHigh == 0)
-        block.nLen = FinishSingleByteWindow(masks, nWords, words, cuts);
+    if (!bHigh)
+        block.nLen = FinishSingleByteWindow(masks, nWords, words, bits);
     else if (bUtf8)
-        block.nLen = FinishUtf8Window(masks, nWords, p, words, cuts);
+        block.nLen = FinishUtf8Window(masks, nWords, p, words, bits);
     else
-        block.nLen = FinishGbkWindow(masks, nWords, words, cuts);
-    size_t nKept = (block.nLen + kScanWord - 1) / kScanWord;
-    if (AnyDots(words, nKept)) AddMixedDotCuts(words, nKept, bEnglish, cuts);
-    block.bEnglishAtEnd = EnglishAtEnd(words, nKept, bEnglish, cuts);
+        block.nLen = FinishGbkWindow(masks, nWords, words, bits);
+    if (AnyDots(words, nWords)) {
+        AddMixedDotCuts(words, nWords, bEnglish, bits);
+        ListSentencesAgain(masks, nWords, bits);
+    }
+    block.bEnglishAtEnd = EnglishAtEnd(words, nWords, bEnglish, bits);
 }
 
-// Lists the window's sentences from its ends and blanks. After an end, the
-// blanks are skipped: the next sentence starts at the first byte that is no
-// blank, and an end among the skipped blanks (behind a CR or LF) ends no
-// sentence. So the bytes reached from an end through blanks alone are found
-// for 64 at a time by one addition, which carries each end that falls on a
-// blank through the run of blanks to the byte after it. The ends then are the
-// ends not reached from an earlier end, the starts the bytes reached that are
-// no blank; they alternate, the first end closing the sentence in progress
-// where the window begins. A start behind the window's last word may be
-// reached through blanks that were never read; no end follows it there, so
-// it starts no listed sentence.
-void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts,
-                   ScanBlock& block) {
-    uint64_t anEnds[kCutWords], anStarts[kCutWords];
-    uint64_t nReached = 0;  // the first byte of the word, reached through blanks
-    for (size_t w = 0; w < nKept; ++w) {
-        uint64_t nCuts = cuts.a[w], nBlanks = masks[w].nBlanks;
-        uint64_t nSeeds = nCuts | nReached;
-        uint64_t nCarried = nBlanks + (nSeeds & nBlanks);
-        uint64_t nAll = nSeeds | (nCarried ^ nBlanks);
-        anEnds[w] = nCuts & ~(((nAll & nBlanks) << 1) | nReached);
-        anStarts[w] = nAll & ~nBlanks;
-        nReached = nCarried < nBlanks;
-    }
-    // The word behind the kept ones holds only ends that a mark carried.
-    anEnds[nKept] = cuts.a[nKept] & ~nReached;
-    anStarts[nKept] = cuts.a[nKept] | nReached;
-    size_t nEnds = ListBitPositions(block.level, anEnds, nKept + 1, block.anEnds);
-    size_t nStarts = ListBitPositions(block.level, anStarts, nKept + 1, block.anStarts + 1);
+// Lists the sentences whose ends and starts the window's bits hold.
+void ListSentences(const WindowBits& bits, size_t nWords, ScanBlock& block) {
+    size_t nEnds = ListBitPositions(block.level, bits.anEnds, nWords + 1, block.anEnds);
+    size_t nStarts = ListBitPositions(block.level, bits.anStarts, nWords + 1, block.anStarts + 1);
     // Sentence k runs from start k to end k; start k follows end k - 1.
     block.nListed = static_cast<uint32_t>(nEnds == 0 ? 0 : 1 + std::min(nStarts, nEnds - 1));
     block.nNext = 0;
@@ -272,7 +292,7 @@ void ListSentences(const BlockMasks* masks, size_t nKept, const WindowCuts& cuts
 // word is not well-formed UTF-8.
 bool FillWindow(const char* pBase, size_t nWords, int nEncode, bool bEnglish, ScanBlock& block) {
     BlockMasks masks[kScanWindowWords];
-    WindowCuts cuts;
+    WindowBits bits;
     bool bUtf8 = nEncode == VN_ENCODE_UTF8;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pBase);
     nWords = ClassifyWords(block.level, bUtf8, p, nWords, masks);
@@ -281,8 +301,8 @@ bool FillWindow(const char* pBase, size_t nWords, int nEncode, bool bEnglish, Sc
         ForgetWindow(block);
         return false;
     }
-    ListWindowCuts(masks, nWords, bUtf8, bEnglish, p, cuts, block);
-    ListSentences(masks, (block.nLen + kScanWord - 1) / kScanWord, cuts, block);
+    ListWindowBits(masks, nWords, bUtf8, bEnglish, p, bits, block);
+    ListSentences(bits, nWords, block);
     return true;
 }
 
