@@ -450,6 +450,36 @@ TEST(SentenceScanFastTest, CopiesPastTheCachesAtAnyAlignment) {
     }
 }
 
+// The copy that looks for the terminator as it goes: every alignment of
+// source and copy, the terminator at every place around the blocks of 64
+// bytes, and a limit that comes first.
+TEST(SentenceScanFastTest, CopiesUpToTheTerminatorAtAnyAlignment) {
+    for (bool bPastCaches : {false, true}) {
+        for (size_t nFrom : {0, 1, 7, 16}) {
+            for (size_t nTo : {0, 3, 16}) {
+                for (size_t nLen = 0; nLen < 200; ++nLen) {
+                    std::string sSource(nFrom, 'x');
+                    for (size_t k = 0; k < nLen; ++k) sSource += static_cast<char>('a' + k % 26);
+                    sSource += '\0';
+                    sSource += "behind";
+                    for (size_t nLimit : {nLen + 1, nLen + 7, nLen / 2 + 1}) {
+                        std::vector<char> dest(nTo + 300, '#');
+                        size_t nCopied = varnel::CopyUpToNul(
+                            dest.data() + nTo, sSource.data() + nFrom, nLimit, bPastCaches);
+                        size_t nExpected = std::min(nLimit, nLen + 1);
+                        std::string sExpected =
+                            std::string(nTo, '#') + sSource.substr(nFrom, nExpected);
+                        sExpected.resize(dest.size(), '#');
+                        ASSERT_EQ(nCopied, nExpected) << nFrom << " " << nTo << " " << nLen;
+                        ASSERT_EQ(std::string(dest.begin(), dest.end()), sExpected)
+                            << nFrom << " " << nTo << " " << nLen << " " << nLimit;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A sentence of the current text handed back as the next text: inside the
 // kept buffer the bytes overlap, and a buffer given back must not be freed
 // before the sentence is copied out of it.

@@ -148,6 +148,20 @@ size_t FinishSingleByteWindow(const BlockMasks* masks, size_t nWords, WordCandid
     return nWords * kScanWord;
 }
 
+// GBK: 1 when the last byte of a word of high bytes nHigh is a first byte,
+// whose pair goes on into the next word; nCarry is the same for the word
+// before. That is so when the run of high bytes that it ends started on an
+// odd bit, and when the run fills the word, when it was so for the word
+// before. Found from the last byte below 0x80 alone, so that the carry from
+// word to word waits on no more than a choice (the byte a run of odd length
+// swallows counts as the run's end as well: a new run starts behind it).
+inline uint64_t FirstByteAtEnd(uint64_t nHigh, uint64_t nCarry) {
+    uint64_t nLow = ~nHigh;
+    uint64_t nOddStart =
+        nLow ? (kScanWord - static_cast<size_t>(__builtin_clzll(nLow))) & 1 : nCarry;
+    return nOddStart & (nHigh >> 63);
+}
+
 // Returns the bytes covered: a first byte that ends the window pairs with the
 // byte after it, and the next window starts at that first byte.
 size_t FinishGbkWindow(const BlockMasks* masks, size_t nWords, WordCandidates* words,
@@ -158,7 +172,7 @@ size_t FinishGbkWindow(const BlockMasks* masks, size_t nWords, WordCandidates* w
         [&](size_t w) {
             uint64_t nHigh = masks[w].nHigh, nSecond = SecondBytes(nHigh, nCarry);
             words[w] = {masks[w].nDots & ~nSecond, nHigh};
-            nCarry = (nHigh & ~nSecond) >> 63;
+            nCarry = FirstByteAtEnd(nHigh, nCarry);
             return CutsBehindMarks<sizeof kGbkMarks[0]>(masks[w].nMarks & ~nSecond, nHigh,
                                                         nCutCarry);
         },

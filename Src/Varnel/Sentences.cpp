@@ -40,22 +40,28 @@ void CopyPart(char* pDest, const char* sText, size_t nAt, size_t nBytes, bool bA
     varnel::CopyPastCaches(pDest + nAt + nCached, sText + nAt + nCached, nBytes - nCached);
 }
 
+// The bytes of a stretch of the text at nAt, up to nBytes, copied; up to and
+// including the terminator when it is among them.
+size_t CopyStretch(char* pDest, const char* sText, size_t nAt, size_t nBytes, bool bApart) {
+    if (bApart) return varnel::CopyUpToNul(pDest + nAt, sText + nAt, nBytes, nAt >= kCachedCopy);
+    // Source and copy overlap: the stretch is read whole before it is moved.
+    const void* pNul = memchr(sText + nAt, 0, nBytes);
+    if (pNul) nBytes = static_cast<size_t>(static_cast<const char*>(pNul) - sText) + 1 - nAt;
+    memmove(pDest + nAt, sText + nAt, nBytes);
+    return nBytes;
+}
+
 // Copies sText with its terminator into pDest, which holds nCapacity bytes,
 // and returns its length; or kNoCopy, having copied nCapacity bytes, when
-// they hold no terminator. memchr reads no byte past the first NUL it finds,
-// so no stretch reads beyond the text.
+// they hold no terminator. No stretch reads beyond the text's terminator but
+// within the aligned block of 16 bytes that holds it.
 size_t CopyMeasuring(char* pDest, const char* sText, size_t nCapacity) {
     bool bApart = !Overlap(pDest, sText, nCapacity);
     for (size_t nDone = 0; nDone < nCapacity;) {
         size_t nStretch = nCapacity - nDone < kCopyStretch ? nCapacity - nDone : kCopyStretch;
-        const void* pNul = memchr(sText + nDone, 0, nStretch);
-        if (pNul) {
-            size_t nLen = static_cast<size_t>(static_cast<const char*>(pNul) - sText);
-            CopyPart(pDest, sText, nDone, nLen + 1 - nDone, bApart);
-            return nLen;
-        }
-        CopyPart(pDest, sText, nDone, nStretch, bApart);
-        nDone += nStretch;
+        size_t nCopied = CopyStretch(pDest, sText, nDone, nStretch, bApart);
+        nDone += nCopied;
+        if (pDest[nDone - 1] == 0) return nDone - 1;
     }
     return kNoCopy;
 }
