@@ -12,9 +12,9 @@ SimdLevel BestSimdLevel() { return SimdLevel::kScalar; }
 
 bool SimdLevelRuns(SimdLevel level) { return level <= SimdLevel::kWord; }
 
-size_t ClassifyWords(SimdLevel, bool bUtf8, const unsigned char* p, size_t nWords,
-                     BlockMasks* masks) {
-    return word::ClassifyWords(bUtf8, p, nWords, masks);
+void ReadWindow(SimdLevel, bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                WindowWords& window) {
+    return word::ReadWindow(bUtf8, bEnglish, p, nWords, window);
 }
 
 size_t ListBitPositions(SimdLevel, const uint64_t* anBits, size_t nWords, uint16_t* pOut) {

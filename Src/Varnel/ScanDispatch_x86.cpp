@@ -34,17 +34,17 @@ SimdLevel BestSimdLevel() {
 
 bool SimdLevelRuns(SimdLevel level) { return ProcessorRuns(level); }
 
-size_t ClassifyWords(SimdLevel level, bool bUtf8, const unsigned char* p, size_t nWords,
-                     BlockMasks* masks) {
+void ReadWindow(SimdLevel level, bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                WindowWords& window) {
     switch (level) {
         case SimdLevel::kAvx512:
-            return avx512::ClassifyWords(bUtf8, p, nWords, masks);
+            return avx512::ReadWindow(bUtf8, bEnglish, p, nWords, window);
         case SimdLevel::kAvx2:
-            return avx2::ClassifyWords(bUtf8, p, nWords, masks);
+            return avx2::ReadWindow(bUtf8, bEnglish, p, nWords, window);
         case SimdLevel::kSse2:
-            return sse2::ClassifyWords(bUtf8, p, nWords, masks);
+            return sse2::ReadWindow(bUtf8, bEnglish, p, nWords, window);
         default:
-            return word::ClassifyWords(bUtf8, p, nWords, masks);
+            return word::ReadWindow(bUtf8, bEnglish, p, nWords, window);
     }
 }
 

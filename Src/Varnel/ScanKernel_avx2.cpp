@@ -9,6 +9,7 @@
 
 #include "ScanKernel.h"
 #include "ScanRules.h"
+#include "ScanWords.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
@@ -52,10 +53,10 @@ struct Avx2 : VectorOps<32> {
 }  // namespace
 }  // namespace varnel
 
-size_t varnel::avx2::ClassifyWords(bool bUtf8, const unsigned char* p, size_t nWords,
-                                   BlockMasks* masks) {
+void varnel::avx2::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                              WindowWords& window) {
     // Two vectors make a word.
-    return ClassifyWordsWith<Wide<Avx2, 2>>(bUtf8, p, nWords, masks);
+    ReadWindowWith<Wide<Avx2, 2>>(bUtf8, bEnglish, p, nWords, window);
 }
 
 size_t varnel::avx2::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {

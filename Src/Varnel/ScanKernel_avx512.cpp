@@ -9,6 +9,7 @@
 
 #include "ScanKernel.h"
 #include "ScanRules.h"
+#include "ScanWords.h"
 
 #if defined(__clang__)
 #pragma clang attribute push( \
@@ -56,9 +57,9 @@ struct Avx512 {
 }  // namespace
 }  // namespace varnel
 
-size_t varnel::avx512::ClassifyWords(bool bUtf8, const unsigned char* p, size_t nWords,
-                                     BlockMasks* masks) {
-    return ClassifyWordsWith<Avx512>(bUtf8, p, nWords, masks);
+void varnel::avx512::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                                WindowWords& window) {
+    ReadWindowWith<Avx512>(bUtf8, bEnglish, p, nWords, window);
 }
 
 namespace varnel {

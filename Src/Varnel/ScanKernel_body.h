@@ -353,28 +353,68 @@ __attribute__((always_inline)) inline void ClassifyChunk(const unsigned char* p,
 constexpr size_t kPrefetchAhead = 2 * kScanWindowWords * kScanWord;
 
 template <class V, bool kUtf8>
-inline size_t ClassifyWordsIn(const unsigned char* p, size_t nWords, BlockMasks* masks) {
+inline void ReadWindowIn(const unsigned char* p, size_t nWords, bool bEnglish,
+                         WindowWords& window) {
     static_assert(kScanWord % V::kWidth == 0, "a word is a whole number of vectors");
+    constexpr unsigned kWideLength = kUtf8 ? sizeof kUtf8Marks[0] : sizeof kGbkMarks[0];
     // The window starts on a character boundary: nothing before it is open.
     ChunkCarry<V> carry = {};
-    for (size_t w = 0; w < nWords; ++w, p += kScanWord) {
+    uint64_t nCutCarry = 0, nPairCarry = 0, nReached = 0, nDotsLeft = 0;
+    // While no byte of 0x80 and above has come in a sentence that is all
+    // single-byte, every '.' before a blank ends a sentence; from the first,
+    // the dots are left to the '.' rule.
+    bool bSingleByte = bEnglish;
+    size_t w = 0;
+    for (; w < nWords; ++w, p += kScanWord) {
         __builtin_prefetch(p + kPrefetchAhead);
         BlockMasks m = {};
 #pragma GCC unroll 8
         for (unsigned nShift = 0; nShift < kScanWord; nShift += V::kWidth)
             ClassifyChunk<V, kUtf8>(p + nShift, nShift, m, carry);
-        if (kUtf8 && carry.nMismatches) return w;
-        masks[w] = m;
+        if (kUtf8 && carry.nMismatches) break;
+        uint64_t nDots = 0;
+        if (bSingleByte && m.nHigh == 0) {
+            window.anCuts[w] = CutsBehindMarks<1>(m.nMarks | m.nDots, 0, nCutCarry);
+        } else {
+            bSingleByte = false;
+            uint64_t nMarks = m.nMarks;
+            nDots = m.nDots;
+            if constexpr (!kUtf8) {
+                // A mark or '.' that is the second byte of a pair is none.
+                uint64_t nSecond = SecondBytes(m.nHigh, nPairCarry);
+                nPairCarry = FirstByteAtEnd(m.nHigh, nPairCarry);
+                nMarks &= ~nSecond;
+                nDots &= ~nSecond;
+            }
+            window.anCuts[w] = CutsBehindMarks<kWideLength>(nMarks, m.nHigh, nCutCarry);
+        }
+        window.anDots[w] = nDots;
+        window.anMultiByte[w] = m.nHigh;
+        window.anBlanks[w] = m.nBlanks;
+        nDotsLeft |= nDots;
+        AddSentencesOfWord(w, m.nBlanks, nReached, window);
     }
-    return nWords;
+    window.anCuts[w] = nCutCarry;
+    AddSentencesOfWord(w, 0, nReached, window);
+    window.nWords = w;
+    // A character that the window's end cuts through is left whole to the
+    // next window: GBK's first byte of a pair, UTF-8's lead and what follows.
+    if constexpr (kUtf8)
+        window.nLen = w ? w * kScanWord - StraddlingBytes(p) : 0;
+    else
+        window.nLen = w * kScanWord - static_cast<size_t>(nPairCarry);
+    window.bDotsLeft = nDotsLeft != 0;
+    window.bSingleByte = bSingleByte;
 }
 
-// The body of each instruction set's ClassifyWords.
+// The body of each instruction set's ReadWindow.
 template <class V>
-inline size_t ClassifyWordsWith(bool bUtf8, const unsigned char* p, size_t nWords,
-                                BlockMasks* masks) {
-    return bUtf8 ? ClassifyWordsIn<V, true>(p, nWords, masks)
-                 : ClassifyWordsIn<V, false>(p, nWords, masks);
+inline void ReadWindowWith(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                           WindowWords& window) {
+    if (bUtf8)
+        ReadWindowIn<V, true>(p, nWords, bEnglish, window);
+    else
+        ReadWindowIn<V, false>(p, nWords, bEnglish, window);
 }
 
 // The body of ListBitPositions where the instruction set has no compress of

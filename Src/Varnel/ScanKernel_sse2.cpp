@@ -3,6 +3,7 @@
 
 #include "ScanKernel.h"
 #include "ScanRules.h"
+#include "ScanWords.h"
 #include "ScanKernel_body.h"
 
 namespace varnel {
@@ -30,11 +31,11 @@ struct Sse2 : VectorOps<16> {
 }  // namespace
 }  // namespace varnel
 
-size_t varnel::sse2::ClassifyWords(bool bUtf8, const unsigned char* p, size_t nWords,
-                                   BlockMasks* masks) {
+void varnel::sse2::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                              WindowWords& window) {
     // Half a word at a time: a whole word's four vectors ran to more
     // instructions for GBK and hardly fewer for UTF-8.
-    return ClassifyWordsWith<Wide<Sse2, 2>>(bUtf8, p, nWords, masks);
+    ReadWindowWith<Wide<Sse2, 2>>(bUtf8, bEnglish, p, nWords, window);
 }
 
 size_t varnel::sse2::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {

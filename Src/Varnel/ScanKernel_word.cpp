@@ -4,6 +4,7 @@
 
 #include "ScanKernel.h"
 #include "ScanRules.h"
+#include "ScanWords.h"
 #include "ScanKernel_body.h"
 
 namespace varnel {
@@ -57,9 +58,9 @@ struct Word {
 }  // namespace
 }  // namespace varnel
 
-size_t varnel::word::ClassifyWords(bool bUtf8, const unsigned char* p, size_t nWords,
-                                   BlockMasks* masks) {
-    return ClassifyWordsWith<Word>(bUtf8, p, nWords, masks);
+void varnel::word::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
+                              WindowWords& window) {
+    ReadWindowWith<Word>(bUtf8, bEnglish, p, nWords, window);
 }
 
 size_t varnel::word::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {

@@ -61,7 +61,8 @@ size_t CopyMeasuring(char* pDest, const char* sText, size_t nCapacity) {
         size_t nStretch = nCapacity - nDone < kCopyStretch ? nCapacity - nDone : kCopyStretch;
         size_t nCopied = CopyStretch(pDest, sText, nDone, nStretch, bApart);
         nDone += nCopied;
-        if (pDest[nDone - 1] == 0) return nDone - 1;
+        // The source, not the copy, which went past the caches.
+        if (sText[nDone - 1] == 0) return nDone - 1;
     }
     return kNoCopy;
 }
