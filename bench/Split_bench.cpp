@@ -5,8 +5,8 @@
 // end in advance (the ceiling: the copy and one cut per sentence), and the
 // protocol driven by the plain scalar scan. Beside them, the hosts' sentence
 // options on the library's sentences (the closers option and the reader mode),
-// and the command-line host on the same text read from a file, its output
-// thrown away.
+// the span splitter of the hosts on the text in place, and the command-line
+// host on the same text read from a file, its output thrown away.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -31,6 +31,7 @@
 #include "Scanner.h"
 #include "SentenceOptions.h"
 #include "Sentences.h"
+#include "SpanSplitter.h"
 #include "Varnel.h"
 
 namespace {
@@ -196,6 +197,24 @@ void BM_Options(benchmark::State& state, int nCorpus, size_t nSize,
 
 void BM_Spans(benchmark::State& state, int nCorpus, size_t nSize) {
     BM_Options(state, nCorpus, nSize, varnel_host::SentenceOptions());
+}
+
+// The span splitter of the hosts on the same text, read in place: no copy,
+// no NUL written, one span a sentence into a kept buffer.
+void BM_SpanSplitter(benchmark::State& state, int nCorpus, size_t nSize) {
+    const std::string& sText = GetTexts(nCorpus, nSize).sText;
+    varnel_host::SpanSplitter splitter(kCorpora[nCorpus].nEncode, varnel_host::SentenceOptions());
+    varnel_host::SpanBuffer spans;
+    auto split = [&] {
+        spans.Clear();
+        splitter.Split(sText.data(), sText.size(), spans);
+        benchmark::DoNotOptimize(spans.Data());
+        return spans.Size();
+    };
+    split();  // the span buffer is grown and paged in once, outside the timing
+    size_t nSentences = 0;
+    for (auto _ : state) nSentences += split();
+    Report(state, sText.size(), nSentences);
 }
 
 void BM_Closers(benchmark::State& state, int nCorpus, size_t nSize) {
@@ -435,9 +454,10 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 void RegisterAll() {
     using Bench = void (*)(benchmark::State&, int, size_t);
     const std::pair<const char*, Bench> kBenches[] = {
-        {"Varnel", BM_Varnel}, {"Spans", BM_Spans},   {"Closers", BM_Closers},
-        {"Reader", BM_Reader}, {"Oracle", BM_Oracle}, {"Scalar", BM_Scalar},
-        {"ICU", BM_Icu},       {"strlen", BM_Strlen}, {"Host", BM_Host},
+        {"Varnel", BM_Varnel},   {"Spans", BM_Spans},   {"SpanSplitter", BM_SpanSplitter},
+        {"Closers", BM_Closers}, {"Reader", BM_Reader}, {"Oracle", BM_Oracle},
+        {"Scalar", BM_Scalar},   {"ICU", BM_Icu},       {"strlen", BM_Strlen},
+        {"Host", BM_Host},
     };
     for (int nCorpus = 0; nCorpus < int(std::size(kCorpora)); ++nCorpus) {
         if (kCorpora[nCorpus].bReal && !RealCorpusDir()) continue;

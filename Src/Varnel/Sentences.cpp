@@ -104,6 +104,7 @@ inline const char* CSentences::CutNextSentence(char* pFrom) {
 }
 
 const char* CSentences::CutBeyondWindow(char* pStart) {
+    if (pStart == m_sNullStr) return m_sNullStr;  // before any text, or once exhausted
     // The terminator, no blank, stops this.
     while (varnel::IsBlank(static_cast<unsigned char>(*pStart))) ++pStart;
     size_t nSize = static_cast<size_t>(m_pTextEnd - pStart);
@@ -121,9 +122,8 @@ const char* CSentences::GetSentence(const char* sText, int encode) {
     if (sText) return FirstSentence(sText, encode);
     char* pNext = m_pNextSentence;
     // Undoes the last cut; before any text and once exhausted, rewrites
-    // m_sNullStr's NUL.
+    // m_sNullStr's NUL, and no sentence is listed.
     *pNext = m_charEnd;
-    if (pNext == m_sNullStr) return m_sNullStr;
     return CutNextSentence(pNext);
 }
 
@@ -163,6 +163,7 @@ size_t CSentences::CopyText(const char* sText) {
 }
 
 void CSentences::MarkExhausted() {
+    varnel::ForgetWindow(m_scanBlock);
     m_charEnd = 0;
     m_pNextSentence = m_sNullStr;
 }
