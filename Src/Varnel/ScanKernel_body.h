@@ -430,8 +430,12 @@ inline size_t ListBitPositionsOneByOne(const uint64_t* anBits, size_t nWords, ui
         // The top bit stands in for a word already used up: the entry it
         // gives lies behind the end.
 #pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k, nBits &= nBits - 1)
+        for (int k = 0; k < 4; ++k, nBits &= nBits - 1) {
             p[k] = static_cast<uint16_t>(nBase + __builtin_ctzll(nBits | (uint64_t(1) << 63)));
+            // One store at a time: merged into one, they took more
+            // instructions to pack than they saved.
+            __asm__("" : "+r"(p));
+        }
         for (p += 4; p < pEnd; ++p, nBits &= nBits - 1)
             *p = static_cast<uint16_t>(nBase + __builtin_ctzll(nBits));
         p = pEnd;
