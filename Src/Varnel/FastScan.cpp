@@ -92,10 +92,10 @@ bool EnglishAtEnd(bool bEnglish, const WindowWords& window) {
 }
 
 // Lists the sentences whose ends and starts the window's words hold.
-void ListSentences(const WindowWords& window, ScanBlock& block) {
+void ListSentences(const ScanKernel& kernel, const WindowWords& window, ScanBlock& block) {
     size_t nWords = window.nWords + 1;
-    size_t nEnds = ListBitPositions(block.level, window.anEnds, nWords, block.anEnds);
-    size_t nStarts = ListBitPositions(block.level, window.anStarts, nWords, block.anStarts + 1);
+    size_t nEnds = kernel.ListBitPositions(window.anEnds, nWords, block.anEnds);
+    size_t nStarts = kernel.ListBitPositions(window.anStarts, nWords, block.anStarts + 1);
     // Sentence k runs from start k to end k; start k follows end k - 1.
     block.nListed = static_cast<uint32_t>(nEnds == 0 ? 0 : 1 + std::min(nStarts, nEnds - 1));
     block.nNext = 0;
@@ -105,9 +105,10 @@ void ListSentences(const WindowWords& window, ScanBlock& block) {
 // single-byte so far when bEnglish is true; false when the window's first
 // word is not well-formed UTF-8.
 bool FillWindow(const char* pBase, size_t nWords, int nEncode, bool bEnglish, ScanBlock& block) {
+    const ScanKernel& kernel = KernelFor(block.level);
     WindowWords window;
-    ReadWindow(block.level, nEncode == VN_ENCODE_UTF8, bEnglish,
-               reinterpret_cast<const unsigned char*>(pBase), nWords, window);
+    kernel.ReadWindow(nEncode == VN_ENCODE_UTF8, bEnglish,
+                      reinterpret_cast<const unsigned char*>(pBase), nWords, window);
     block.pBase = pBase;
     if (window.nWords == 0) {
         ForgetWindow(block);
@@ -119,7 +120,7 @@ bool FillWindow(const char* pBase, size_t nWords, int nEncode, bool bEnglish, Sc
         ListSentencesAgain(window);
     }
     block.bEnglishAtEnd = EnglishAtEnd(bEnglish, window);
-    ListSentences(window, block);
+    ListSentences(kernel, window, block);
     return true;
 }
 

@@ -12,13 +12,6 @@ SimdLevel BestSimdLevel() { return SimdLevel::kScalar; }
 
 bool SimdLevelRuns(SimdLevel level) { return level <= SimdLevel::kWord; }
 
-void ReadWindow(SimdLevel, bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
-                WindowWords& window) {
-    return word::ReadWindow(bUtf8, bEnglish, p, nWords, window);
-}
-
-size_t ListBitPositions(SimdLevel, const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
-    return word::ListBitPositions(anBits, nWords, pOut);
-}
+const ScanKernel& KernelFor(SimdLevel) { return word::kKernel; }
 
 }  // namespace varnel

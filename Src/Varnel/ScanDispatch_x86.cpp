@@ -34,30 +34,16 @@ SimdLevel BestSimdLevel() {
 
 bool SimdLevelRuns(SimdLevel level) { return ProcessorRuns(level); }
 
-void ReadWindow(SimdLevel level, bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
-                WindowWords& window) {
+const ScanKernel& KernelFor(SimdLevel level) {
     switch (level) {
         case SimdLevel::kAvx512:
-            return avx512::ReadWindow(bUtf8, bEnglish, p, nWords, window);
+            return avx512::kKernel;
         case SimdLevel::kAvx2:
-            return avx2::ReadWindow(bUtf8, bEnglish, p, nWords, window);
+            return avx2::kKernel;
         case SimdLevel::kSse2:
-            return sse2::ReadWindow(bUtf8, bEnglish, p, nWords, window);
+            return sse2::kKernel;
         default:
-            return word::ReadWindow(bUtf8, bEnglish, p, nWords, window);
-    }
-}
-
-size_t ListBitPositions(SimdLevel level, const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
-    switch (level) {
-        case SimdLevel::kAvx512:
-            return avx512::ListBitPositions(anBits, nWords, pOut);
-        case SimdLevel::kAvx2:
-            return avx2::ListBitPositions(anBits, nWords, pOut);
-        case SimdLevel::kSse2:
-            return sse2::ListBitPositions(anBits, nWords, pOut);
-        default:
-            return word::ListBitPositions(anBits, nWords, pOut);
+            return word::kKernel;
     }
 }
 

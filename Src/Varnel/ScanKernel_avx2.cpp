@@ -51,17 +51,11 @@ struct Avx2 : VectorOps<32> {
 };
 
 }  // namespace
+
+// Two vectors make a word.
+const ScanKernel avx2::kKernel = {ReadWindowWith<Wide<Avx2, 2>>, ListBitPositionsOneByOne};
+
 }  // namespace varnel
-
-void varnel::avx2::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
-                              WindowWords& window) {
-    // Two vectors make a word.
-    ReadWindowWith<Wide<Avx2, 2>>(bUtf8, bEnglish, p, nWords, window);
-}
-
-size_t varnel::avx2::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
-    return ListBitPositionsOneByOne(anBits, nWords, pOut);
-}
 
 #if defined(__clang__)
 #pragma clang attribute pop

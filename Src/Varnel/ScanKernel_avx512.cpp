@@ -54,17 +54,6 @@ struct Avx512 {
     }
 };
 
-}  // namespace
-}  // namespace varnel
-
-void varnel::avx512::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
-                                WindowWords& window) {
-    ReadWindowWith<Avx512>(bUtf8, bEnglish, p, nWords, window);
-}
-
-namespace varnel {
-namespace {
-
 struct WordPositions {
     alignas(64) uint8_t a[kScanWord];
 };
@@ -91,10 +80,7 @@ inline void StoreWidened(uint16_t* p, __m512i positions, __m512i base) {
     _mm512_storeu_si512(p, _mm512_add_epi16(_mm512_cvtepu8_epi16(half), base));
 }
 
-}  // namespace
-}  // namespace varnel
-
-size_t varnel::avx512::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
+size_t ListPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
     static_assert(ScanBlock::kListSlack >= 32, "32 positions are written whole");
     const __m512i kPositions = _mm512_load_si512(kWordPositions.a);
     const __m512i kWord = _mm512_set1_epi16(kScanWord);
@@ -111,6 +97,12 @@ size_t varnel::avx512::ListBitPositions(const uint64_t* anBits, size_t nWords, u
     }
     return static_cast<size_t>(p - pOut);
 }
+
+}  // namespace
+
+const ScanKernel avx512::kKernel = {ReadWindowWith<Avx512>, ListPositions};
+
+}  // namespace varnel
 
 #if defined(__clang__)
 #pragma clang attribute pop

@@ -29,15 +29,9 @@ struct Sse2 : VectorOps<16> {
 };
 
 }  // namespace
+
+// Half a word at a time: a whole word's four vectors ran to more
+// instructions for GBK and hardly fewer for UTF-8.
+const ScanKernel sse2::kKernel = {ReadWindowWith<Wide<Sse2, 2>>, ListBitPositionsOneByOne};
+
 }  // namespace varnel
-
-void varnel::sse2::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
-                              WindowWords& window) {
-    // Half a word at a time: a whole word's four vectors ran to more
-    // instructions for GBK and hardly fewer for UTF-8.
-    ReadWindowWith<Wide<Sse2, 2>>(bUtf8, bEnglish, p, nWords, window);
-}
-
-size_t varnel::sse2::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
-    return ListBitPositionsOneByOne(anBits, nWords, pOut);
-}

@@ -56,13 +56,7 @@ struct Word {
 };
 
 }  // namespace
+
+const ScanKernel word::kKernel = {ReadWindowWith<Word>, ListBitPositionsOneByOne};
+
 }  // namespace varnel
-
-void varnel::word::ReadWindow(bool bUtf8, bool bEnglish, const unsigned char* p, size_t nWords,
-                              WindowWords& window) {
-    ReadWindowWith<Word>(bUtf8, bEnglish, p, nWords, window);
-}
-
-size_t varnel::word::ListBitPositions(const uint64_t* anBits, size_t nWords, uint16_t* pOut) {
-    return ListBitPositionsOneByOne(anBits, nWords, pOut);
-}
