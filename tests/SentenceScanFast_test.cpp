@@ -2,6 +2,8 @@
 // byte, at every classifier level this build has and the processor runs; and
 // the copy buffer that the splitter keeps between texts.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -478,6 +480,34 @@ TEST(SentenceScanFastTest, CopiesUpToTheTerminatorAtAnyAlignment) {
             }
         }
     }
+}
+
+// The copy reads the text past its terminator, within the aligned block that
+// holds it and never into the next page: texts that end right before a page
+// that may not be read, at every length and alignment.
+TEST(SentenceScanFastTest, CopiesUpToTheTerminatorBeforeAPageThatCannotBeRead) {
+    const size_t nPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pMap =
+        mmap(nullptr, 2 * nPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pMap, MAP_FAILED);
+    char* pPage = static_cast<char*>(pMap);
+    ASSERT_EQ(mprotect(pPage + nPage, nPage, PROT_NONE), 0);
+    std::vector<char> dest(2 * nPage + 64);
+    for (bool bPastCaches : {false, true}) {
+        for (size_t nLen = 0; nLen < 300; ++nLen) {
+            for (size_t nAfter : {0, 1, 15, 63}) {  // bytes behind the terminator, in the page
+                char* pText = pPage + nPage - nAfter - nLen - 1;
+                for (size_t k = 0; k < nLen; ++k) pText[k] = static_cast<char>('a' + k % 26);
+                pText[nLen] = '\0';
+                // The limit lies far past the page, as the copy's stretches do.
+                size_t nCopied =
+                    varnel::CopyUpToNul(dest.data() + nAfter % 16, pText, 2 * nPage, bPastCaches);
+                ASSERT_EQ(nCopied, nLen + 1) << nLen << " " << nAfter;
+                ASSERT_EQ(std::string(dest.data() + nAfter % 16), std::string(pText)) << nLen;
+            }
+        }
+    }
+    munmap(pMap, 2 * nPage);
 }
 
 // A sentence of the current text handed back as the next text: inside the

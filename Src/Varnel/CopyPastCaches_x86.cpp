@@ -50,8 +50,9 @@ __attribute__((no_sanitize_address)) size_t CopyUpToNul(char* pDest, const char*
         CopyPastCaches(pDest, pSrc, nCopy);
         return nCopy;
     }
-    // Up to the source's first aligned block, whose loads stay in its page.
-    size_t n = UpToNul(pSrc, std::min(nBytes, (16 - reinterpret_cast<uintptr_t>(pSrc) % 16) % 16));
+    // Up to the source's first aligned block of 64 bytes: the loads of such a
+    // block stay in its page, which holds a byte of the text.
+    size_t n = UpToNul(pSrc, std::min(nBytes, (64 - reinterpret_cast<uintptr_t>(pSrc) % 64) % 64));
     memcpy(pDest, pSrc, n);
     if (n > 0 && pDest[n - 1] == 0) return n;
     const __m128i kZero = _mm_setzero_si128();

@@ -54,7 +54,7 @@ size_t CopyStretch(char* pDest, const char* sText, size_t nAt, size_t nBytes, bo
 // Copies sText with its terminator into pDest, which holds nCapacity bytes,
 // and returns its length; or kNoCopy, having copied nCapacity bytes, when
 // they hold no terminator. No stretch reads beyond the text's terminator but
-// within the aligned block of 16 bytes that holds it.
+// within the aligned block of 64 bytes that holds it.
 size_t CopyMeasuring(char* pDest, const char* sText, size_t nCapacity) {
     bool bApart = !Overlap(pDest, sText, nCapacity);
     for (size_t nDone = 0; nDone < nCapacity;) {
