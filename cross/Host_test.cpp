@@ -44,7 +44,8 @@ std::vector<std::string> LibrarySentences(const Library& library, const std::str
 }
 
 // The splitter's walk over the text with the plain scan, or with the fast
-// scan at level when it is above kScalar.
+// scan at level when it is above kScalar: the sentences that its windows list,
+// then a scan once none is left.
 std::vector<std::string> ScannedSentences(const std::string& sText, int nEncode,
                                           varnel::SimdLevel level) {
     std::vector<std::string> vs;
@@ -53,10 +54,16 @@ std::vector<std::string> ScannedSentences(const std::string& sText, int nEncode,
     const char* p = sText.c_str();
     size_t nSize = sText.size(), nPos = 0;
     for (;;) {
+        const char *pStart, *pEnd;
+        if (varnel::NextListedSentence(block, pStart, pEnd)) {
+            vs.emplace_back(pStart, pEnd);
+            nPos = static_cast<size_t>(pEnd - p);
+            continue;
+        }
         while (nPos < nSize && varnel::IsBlank(static_cast<unsigned char>(p[nPos]))) ++nPos;
         size_t nLen = level == varnel::SimdLevel::kScalar
                           ? varnel::ScanSentenceEnd(p + nPos, nSize - nPos, nEncode)
-                          : varnel::ScanSentenceEndFast(p + nPos, nSize - nPos, nEncode, block);
+                          : varnel::ScanSentenceEndBeyond(p + nPos, nSize - nPos, nEncode, block);
         if (nLen == varnel::kNoSentenceEnd) {
             if (nPos < nSize) vs.push_back(sText.substr(nPos));
             return vs;
@@ -99,8 +106,8 @@ void CheckSamples(CChecker& checker, const Library& library) {
             checker.Check(vsPlain.size() > 100, sWhat + ": many sentences");
             checker.Check(LibrarySentences(library, sText, nEncode) == vsPlain,
                           sWhat + ": the library splits as the plain scan");
-            for (varnel::SimdLevel level :
-                 {varnel::SimdLevel::kWord, varnel::SimdLevel::kSse2, varnel::SimdLevel::kAvx2}) {
+            for (varnel::SimdLevel level : {varnel::SimdLevel::kWord, varnel::SimdLevel::kSse2,
+                                            varnel::SimdLevel::kAvx2, varnel::SimdLevel::kAvx512}) {
                 if (!varnel::SimdLevelRuns(level)) continue;
                 checker.Check(ScannedSentences(sText, nEncode, level) == vsPlain,
                               sWhat + ": the fast scan at level " +

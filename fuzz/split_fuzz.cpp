@@ -36,17 +36,26 @@ bool EndsInMark(const std::string& s, int nEncode) {
 }
 
 // Walks the text as the splitter does, sentence after sentence with one block
-// kept across them, comparing the fast scan at the level with the scalar scan.
+// kept across them (the sentences its windows list, then a scan once none is
+// left), comparing the fast scan at the level with the scalar scan.
 void CheckFastScan(ExactText& text, int nEncode, SimdLevel level) {
     varnel::ScanBlock block;
     block.level = level;
+    const char* p = text.get();
     const size_t nSize = text.size();
     for (size_t nPos = 0;;) {
-        while (nPos < nSize && IsBlank(text.get()[nPos])) ++nPos;
+        while (nPos < nSize && IsBlank(p[nPos])) ++nPos;
         if (nPos == nSize) return;
-        size_t nFast = varnel::ScanSentenceEndFast(text.get() + nPos, nSize - nPos, nEncode, block);
-        size_t nScalar = varnel::ScanSentenceEnd(text.get() + nPos, nSize - nPos, nEncode);
-        Check(nFast == nScalar, "the fast scan equals the scalar scan");
+        size_t nScalar = varnel::ScanSentenceEnd(p + nPos, nSize - nPos, nEncode);
+        const char *pStart, *pEnd;
+        if (varnel::NextListedSentence(block, pStart, pEnd)) {
+            Check(pStart == p + nPos && nScalar != varnel::kNoSentenceEnd &&
+                      pEnd == p + nPos + nScalar,
+                  "a listed sentence is the scalar scan's");
+        } else {
+            size_t nFast = varnel::ScanSentenceEndBeyond(p + nPos, nSize - nPos, nEncode, block);
+            Check(nFast == nScalar, "the fast scan equals the scalar scan");
+        }
         if (nScalar == varnel::kNoSentenceEnd) return;
         nPos += nScalar;
     }
@@ -85,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     while (nPos < sText.size()) Check(IsBlank(sText[nPos++]), "only whitespace is left");
     for (int i = 0; i < 3; ++i) Check(*VN_GetSentence(nullptr, nEncode) == 0, "exhausted stays");
     CheckHandedBack(text, nEncode);
-    for (SimdLevel level : {SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+    for (SimdLevel level :
+         {SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
         if (varnel::SimdLevelRuns(level)) CheckFastScan(text, nEncode, level);
     }
     return 0;

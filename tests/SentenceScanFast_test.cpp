@@ -2,6 +2,8 @@
 // byte, at every classifier level this build has and the processor runs; and
 // the copy buffer that the splitter keeps between texts.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,21 +57,23 @@ namespace {
 using varnel::kNoSentenceEnd;
 using varnel::ScanBlock;
 using varnel::ScanSentenceEnd;
-using varnel::ScanSentenceEndFast;
+using varnel::ScanSentenceEndBeyond;
 using varnel::SimdLevel;
-
 
 using Cuts = std::vector<std::pair<size_t, size_t>>;  // first byte and end of each sentence
 
 std::vector<SimdLevel> VectorLevels() {
     std::vector<SimdLevel> levels;
-    for (SimdLevel level : {SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2})
+    for (SimdLevel level :
+         {SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
         if (varnel::SimdLevelRuns(level)) levels.push_back(level);
     return levels;
 }
 
 const char* LevelName(SimdLevel level) {
     switch (level) {
+        case SimdLevel::kAvx512:
+            return "avx512";
         case SimdLevel::kAvx2:
             return "avx2";
         case SimdLevel::kSse2:
@@ -89,9 +93,9 @@ std::vector<char> ExactCopy(const std::string& sText) {
     return buffer;
 }
 
-// The splitter's walk through a text: skip blanks, scan, go on behind the
-// cut; one kept block serves the whole text as in CSentences. kScalar runs
-// the plain scan.
+// The splitter's walk through a text: the sentences that the window lists,
+// then, once none is left, skip blanks and scan; one kept block serves the
+// whole text as in CSentences. kScalar runs the plain scan.
 Cuts SplitWith(const std::string& sText, int nEncode, SimdLevel level) {
     std::vector<char> buffer = ExactCopy(sText);
     const char* p = buffer.data();
@@ -100,10 +104,16 @@ Cuts SplitWith(const std::string& sText, int nEncode, SimdLevel level) {
     size_t nSize = sText.size(), nPos = 0;
     Cuts cuts;
     for (;;) {
+        const char *pStart, *pEnd;
+        if (varnel::NextListedSentence(block, pStart, pEnd)) {
+            cuts.emplace_back(pStart - p, pEnd - p);
+            nPos = static_cast<size_t>(pEnd - p);
+            continue;
+        }
         while (nPos < nSize && strchr(" \r\n\t", p[nPos])) ++nPos;
         size_t nLen = level == SimdLevel::kScalar
                           ? ScanSentenceEnd(p + nPos, nSize - nPos, nEncode)
-                          : ScanSentenceEndFast(p + nPos, nSize - nPos, nEncode, block);
+                          : ScanSentenceEndBeyond(p + nPos, nSize - nPos, nEncode, block);
         if (nLen == kNoSentenceEnd) {
             if (nPos < nSize) cuts.emplace_back(nPos, nSize);
             return cuts;
@@ -130,7 +140,7 @@ void ExpectSameScanFromEveryStart(const std::string& sText, int nEncode) {
             size_t nSize = sText.size() - nStart;
             ScanBlock block;
             block.level = level;
-            ASSERT_EQ(ScanSentenceEndFast(p, nSize, nEncode, block),
+            ASSERT_EQ(ScanSentenceEndBeyond(p, nSize, nEncode, block),
                       ScanSentenceEnd(p, nSize, nEncode))
                 << LevelName(level) << " from byte " << nStart;
         }
@@ -258,6 +268,74 @@ TEST(SentenceScanFastTest, CarriesTheDotRuleAcrossBlocks) {
     }
 }
 
+// After an end the blanks are skipped, and an end among them (behind a CR or
+// LF) ends no sentence: runs of blanks of every length and mix, behind a mark
+// placed around the word and window boundaries, so that the run reaches into
+// the next word or window or ends the window.
+TEST(SentenceScanFastTest, SkipsRunsOfBlanksAcrossWordsAndWindows) {
+    const char* const kRuns[] = {" ", "\r\n", "\n", "\t \r", "\r\r\n\n "};
+    const size_t kWindow = varnel::kScanWord * varnel::kScanWindowWords;
+    struct Side {
+        int nEncode;
+        const char* sMark;
+        const char* sAfter;  // the next sentence's first character
+    };
+    const Side kSides[] = {
+        {kUtf8, "\xE3\x80\x82", "\xE4\xB8\xAD"},  // 。中
+        {kGbk, "\xA1\xA3", "\xD6\xD0"},           // 。中
+        {kUtf8, "?", "a"},
+        {kGbk, ". ", "b"},
+    };
+    for (const Side& side : kSides) {
+        for (const char* sRun : kRuns) {
+            for (size_t nRun : {0, 1, 2, 3, 63, 64, 65, 130}) {
+                std::string sBlanks;
+                while (sBlanks.size() < nRun) sBlanks += sRun;
+                sBlanks.resize(nRun);
+                for (size_t nAt : {size_t(60), size_t(125), kWindow - 70, kWindow - 4}) {
+                    for (size_t nShift = 0; nShift < 8; ++nShift) {
+                        std::string sText(nAt + nShift, 'x');
+                        sText += side.sMark + sBlanks + side.sAfter + "yy" + side.sMark;
+                        sText += sBlanks + std::string(kWindow, 'z');
+                        SCOPED_TRACE(testing::PrintToString(sText.substr(nAt)));
+                        ExpectSameSplit(sText, side.nEncode);
+                        if (HasFatalFailure()) return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Runs of ends, one sentence a byte or a few: more than half a word of them,
+// and more in a window than any other text has.
+TEST(SentenceScanFastTest, ListsRunsOfEnds) {
+    struct Case {
+        const char* sUnit;
+        int nEncode;
+    };
+    const Case kCases[] = {
+        {"?", kUtf8},
+        {"!", kGbk},
+        {"\n", kUtf8},
+        {"a?", kGbk},
+        {". ", kUtf8},
+        {"a. ", kGbk},
+        {"\xE3\x80\x82", kUtf8},              // 。
+        {"\xA3\xBF", kGbk},                   // ？
+        {"\xE4\xB8\xAD\xEF\xBC\x81", kUtf8},  // 中！
+    };
+    for (const Case& c : kCases) {
+        for (size_t nLead : {0, 1, 2}) {
+            std::string sText(nLead, 'x');
+            while (sText.size() < 6000) sText += c.sUnit;
+            SCOPED_TRACE(testing::PrintToString(c.sUnit) + " after " + std::to_string(nLead));
+            ExpectSameSplit(sText, c.nEncode);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 TEST(SentenceScanFastTest, KeepsTheCopyForTextsThatFit) {
     // Both texts reach over more than one block, so the scan of the second
     // must not trust what it learned of the first at the same address.
@@ -372,6 +450,64 @@ TEST(SentenceScanFastTest, CopiesPastTheCachesAtAnyAlignment) {
             }
         }
     }
+}
+
+// The copy that looks for the terminator as it goes: every alignment of
+// source and copy, the terminator at every place around the blocks of 64
+// bytes, and a limit that comes first.
+TEST(SentenceScanFastTest, CopiesUpToTheTerminatorAtAnyAlignment) {
+    for (bool bPastCaches : {false, true}) {
+        for (size_t nFrom : {0, 1, 7, 16}) {
+            for (size_t nTo : {0, 3, 16}) {
+                for (size_t nLen = 0; nLen < 200; ++nLen) {
+                    std::string sSource(nFrom, 'x');
+                    for (size_t k = 0; k < nLen; ++k) sSource += static_cast<char>('a' + k % 26);
+                    sSource += '\0';
+                    sSource += "behind";
+                    for (size_t nLimit : {nLen + 1, nLen + 7, nLen / 2 + 1}) {
+                        std::vector<char> dest(nTo + 300, '#');
+                        size_t nCopied = varnel::CopyUpToNul(
+                            dest.data() + nTo, sSource.data() + nFrom, nLimit, bPastCaches);
+                        size_t nExpected = std::min(nLimit, nLen + 1);
+                        std::string sExpected =
+                            std::string(nTo, '#') + sSource.substr(nFrom, nExpected);
+                        sExpected.resize(dest.size(), '#');
+                        ASSERT_EQ(nCopied, nExpected) << nFrom << " " << nTo << " " << nLen;
+                        ASSERT_EQ(std::string(dest.begin(), dest.end()), sExpected)
+                            << nFrom << " " << nTo << " " << nLen << " " << nLimit;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The copy reads the text past its terminator, within the aligned block that
+// holds it and never into the next page: texts that end right before a page
+// that may not be read, at every length and alignment.
+TEST(SentenceScanFastTest, CopiesUpToTheTerminatorBeforeAPageThatCannotBeRead) {
+    const size_t nPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pMap =
+        mmap(nullptr, 2 * nPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pMap, MAP_FAILED);
+    char* pPage = static_cast<char*>(pMap);
+    ASSERT_EQ(mprotect(pPage + nPage, nPage, PROT_NONE), 0);
+    std::vector<char> dest(2 * nPage + 64);
+    for (bool bPastCaches : {false, true}) {
+        for (size_t nLen = 0; nLen < 300; ++nLen) {
+            for (size_t nAfter : {0, 1, 15, 63}) {  // bytes behind the terminator, in the page
+                char* pText = pPage + nPage - nAfter - nLen - 1;
+                for (size_t k = 0; k < nLen; ++k) pText[k] = static_cast<char>('a' + k % 26);
+                pText[nLen] = '\0';
+                // The limit lies far past the page, as the copy's stretches do.
+                size_t nCopied =
+                    varnel::CopyUpToNul(dest.data() + nAfter % 16, pText, 2 * nPage, bPastCaches);
+                ASSERT_EQ(nCopied, nLen + 1) << nLen << " " << nAfter;
+                ASSERT_EQ(std::string(dest.data() + nAfter % 16), std::string(pText)) << nLen;
+            }
+        }
+    }
+    munmap(pMap, 2 * nPage);
 }
 
 // A sentence of the current text handed back as the next text: inside the

@@ -34,8 +34,8 @@ using Spans = std::vector<Span>;
 
 std::vector<SimdLevel> LevelsThatRun() {
     std::vector<SimdLevel> levels;
-    for (SimdLevel level :
-         {SimdLevel::kScalar, SimdLevel::kWord, SimdLevel::kSse2, SimdLevel::kAvx2})
+    for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kWord, SimdLevel::kSse2,
+                            SimdLevel::kAvx2, SimdLevel::kAvx512})
         if (level == SimdLevel::kScalar || varnel::SimdLevelRuns(level)) levels.push_back(level);
     return levels;
 }

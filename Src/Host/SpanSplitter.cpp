@@ -44,34 +44,43 @@ SpanSplitter::SpanSplitter(int nEncode, const SentenceOptions& options)
 
 // Calls onSentence(span) for each of the library's sentences of p[0..n), in
 // order, and onText(start, end) behind the last sentence of each text (every
-// NUL ends one). The scanner is asked about a text as if it ran to n; the
-// bytes are searched for a NUL a stretch ahead of the sentences found, and a
-// sentence that a NUL cuts short is scanned again up to it. So the NUL search
-// and the scan read each byte from memory once, and a text of many NULs is
-// still scanned in linear time: what is scanned again ends at the NUL.
+// NUL ends one). The scanner is asked about a text as if it ran to n, and its
+// windows list their sentences ahead; the bytes are searched for a NUL a
+// stretch ahead of the sentences found, and when a NUL turns up inside what
+// was taken as one sentence, the window is forgotten and the scan goes again
+// from that sentence's start up to the NUL. So the NUL search and the scan
+// read each byte from memory once, and a text of many NULs is still scanned
+// in linear time: what is scanned again ends at the NUL.
 template <class OnSentence, class OnText>
 void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, OnSentence&& onSentence,
                                           OnText&& onText) {
     // The text in progress is [nTextStart, nTextEnd); nTextEnd stays n until
     // its NUL is found. No byte of [nTextStart, nChecked) is a NUL.
     size_t nPos = 0, nTextStart = 0, nTextEnd = n, nChecked = 0;
-    m_block.nLen = 0;
+    varnel::ForgetWindow(m_block);
     for (;;) {
-        // A NUL is no blank: the skip stops at the end of a text.
-        while (nPos < n && varnel::IsBlank(static_cast<unsigned char>(p[nPos]))) ++nPos;
-        if (nPos == n || p[nPos] == '\0') {
-            onText(nTextStart, nPos);
-            if (nPos == n) return;
-            // Every byte before the NUL was a blank or in a sentence checked.
-            nTextStart = nChecked = ++nPos;
-            nTextEnd = n;
-            m_block.nLen = 0;  // the window's state runs across the NUL
-            continue;
+        size_t nStart, nEnd;
+        const char *pStart, *pEnd;
+        if (varnel::NextListedSentence(m_block, pStart, pEnd)) {
+            nStart = static_cast<size_t>(pStart - p);
+            nEnd = static_cast<size_t>(pEnd - p);
+        } else {
+            // A NUL is no blank: the skip stops at the end of a text.
+            while (nPos < n && varnel::IsBlank(static_cast<unsigned char>(p[nPos]))) ++nPos;
+            if (nPos == n || p[nPos] == '\0') {
+                onText(nTextStart, nPos);
+                if (nPos == n) return;
+                // Every byte before the NUL was a blank or in a sentence checked.
+                nTextStart = nChecked = ++nPos;
+                nTextEnd = n;
+                varnel::ForgetWindow(m_block);  // the window's state runs across the NUL
+                continue;
+            }
+            size_t nLen =
+                varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
+            nStart = nPos;
+            nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
         }
-        size_t nLen;
-        if (!varnel::NextCutInWindow(p + nPos, m_block, nLen))
-            nLen = varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
-        size_t nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
         if (nEnd > nChecked && nTextEnd == n) {
             size_t nStop = nEnd > nChecked + kNulStretch ? nEnd : nChecked + kNulStretch;
             if (nStop > n) nStop = n;
@@ -80,12 +89,12 @@ void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, OnSentence&& 
             if (pNul) nTextEnd = nChecked;
         }
         if (nTextEnd < nEnd) {
-            // The text ends inside what was scanned as one sentence.
-            m_block.nLen = 0;
-            nLen = varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
-            nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
+            // The text ends inside what was taken as one sentence: the scan
+            // goes again from nPos, up to the NUL.
+            varnel::ForgetWindow(m_block);
+            continue;
         }
-        onSentence(Span{nPos, nEnd});
+        onSentence(Span{nStart, nEnd});
         nPos = nEnd;
     }
 }

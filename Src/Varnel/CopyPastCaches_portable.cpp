@@ -7,4 +7,11 @@ namespace varnel {
 
 void CopyPastCaches(char* pDest, const char* pSrc, size_t nBytes) { memcpy(pDest, pSrc, nBytes); }
 
+size_t CopyUpToNul(char* pDest, const char* pSrc, size_t nBytes, bool) {
+    const void* pNul = memchr(pSrc, 0, nBytes);
+    if (pNul) nBytes = static_cast<size_t>(static_cast<const char*>(pNul) - pSrc) + 1;
+    memcpy(pDest, pSrc, nBytes);
+    return nBytes;
+}
+
 }  // namespace varnel

@@ -12,9 +12,6 @@ SimdLevel BestSimdLevel() { return SimdLevel::kScalar; }
 
 bool SimdLevelRuns(SimdLevel level) { return level <= SimdLevel::kWord; }
 
-void ClassifyWords(SimdLevel, bool bUtf8, const unsigned char* p, size_t nWords,
-                   BlockMasks* masks) {
-    word::ClassifyWords(bUtf8, p, nWords, masks);
-}
+const ScanKernel& KernelFor(SimdLevel) { return word::kKernel; }
 
 }  // namespace varnel

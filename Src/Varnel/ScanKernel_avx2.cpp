@@ -1,5 +1,7 @@
-// The classifier with AVX2. Only this file's functions are compiled for AVX2,
-// and the splitter calls them only when the processor reports it. Every
+// The classifier with AVX2, and the bit manipulation and population count
+// that every processor with AVX2 has beside it. Only this file's functions
+// are compiled for them, and the splitter calls them only when the processor
+// reports them. Every
 // header is included before the switch, so that no inline function of a
 // header is compiled here for AVX2 and then picked by the linker for callers
 // on processors without it.
@@ -7,12 +9,13 @@
 
 #include "ScanKernel.h"
 #include "ScanRules.h"
+#include "ScanWords.h"
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,bmi,bmi2,popcnt")
 #endif
 
 #include "ScanKernel_body.h"
@@ -23,8 +26,20 @@ namespace {
 struct Avx2 : VectorOps<32> {
     static constexpr bool kNibbleLookup = true;
 
-    static uint64_t Bits(Vec b) {
-        return static_cast<unsigned>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(b)));
+    static uint64_t Bits(Mask m) {
+        return static_cast<unsigned>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(m)));
+    }
+    // The saturating difference reaches 0x80 exactly for bytes of c and above.
+    static Mask AtLeast(Vec b, unsigned char c) {
+        return reinterpret_cast<Vec>(_mm256_subs_epu8(reinterpret_cast<__m256i>(b),
+                                                      reinterpret_cast<__m256i>(Splat(c - 0x80))));
+    }
+    template <unsigned n>
+    static Vec ShiftIn(Vec b, Vec prev) {
+        __m256i cur = reinterpret_cast<__m256i>(b);
+        // The lane before each lane: prev's upper one, then b's lower one.
+        __m256i before = _mm256_permute2x128_si256(reinterpret_cast<__m256i>(prev), cur, 0x21);
+        return reinterpret_cast<Vec>(_mm256_alignr_epi8(cur, before, 16 - n));
     }
     static Vec Abs(Vec b) {
         return reinterpret_cast<Vec>(_mm256_abs_epi8(reinterpret_cast<__m256i>(b)));
@@ -36,13 +51,11 @@ struct Avx2 : VectorOps<32> {
 };
 
 }  // namespace
-}  // namespace varnel
 
-void varnel::avx2::ClassifyWords(bool bUtf8, const unsigned char* p, size_t nWords,
-                                 BlockMasks* masks) {
-    // Two vectors make a word.
-    ClassifyWordsWith<Wide<Avx2, 2>>(bUtf8, p, nWords, masks);
-}
+// Two vectors make a word.
+const ScanKernel avx2::kKernel = {ReadWindowWith<Wide<Avx2, 2>>, ListBitPositionsOneByOne};
+
+}  // namespace varnel
 
 #if defined(__clang__)
 #pragma clang attribute pop

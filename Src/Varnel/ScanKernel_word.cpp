@@ -4,6 +4,7 @@
 
 #include "ScanKernel.h"
 #include "ScanRules.h"
+#include "ScanWords.h"
 #include "ScanKernel_body.h"
 
 namespace varnel {
@@ -15,6 +16,7 @@ constexpr uint64_t kTops = 0x8080808080808080ULL;
 
 struct Word {
     using Vec = uint64_t;
+    using Mask = uint64_t;  // the top bit of each byte
     static constexpr unsigned kWidth = 8;
     static constexpr bool kNibbleLookup = false;
 
@@ -28,24 +30,33 @@ struct Word {
     // A byte of t is zero exactly when adding 0x7F to its low seven bits
     // leaves the top bit clear and its own top bit is clear; no carry
     // crosses into the next byte.
-    static Vec Eq(Vec b, unsigned char c) {
+    static Mask Eq(Vec b, unsigned char c) {
         uint64_t t = b ^ (kOnes * c);
         uint64_t nNonZero = ((t & kLow7) + kLow7) | t;
         return ~nNonZero & kTops;
     }
-    static Vec And(Vec a, Vec b) { return a & b; }
-    static Vec Or(Vec a, Vec b) { return a | b; }
-    static Vec Double(Vec b) { return (b & kLow7) << 1; }
+    static Mask High(Vec b) { return b & kTops; }
+    // With its top bit set, a byte is c or above when its low seven bits are
+    // c's or above: they are subtracted from the byte's low seven bits with
+    // the top bit set, which no borrow crosses.
+    static Mask AtLeast(Vec b, unsigned char c) {
+        return (((b & kLow7) | kTops) - kOnes * (c & 0x7F)) & b & kTops;
+    }
+    static Mask And(Mask a, Mask b) { return a & b; }
+    static Mask Or(Mask a, Mask b) { return a | b; }
+    static Mask Xor(Mask a, Mask b) { return a ^ b; }
+    template <unsigned n>
+    static Vec ShiftIn(Vec b, Vec prev) {
+        return (b << (8 * n)) | (prev >> (64 - 8 * n));
+    }
     // The top bits, one per byte at bits 7, 15, ..., 63, gathered into bits
     // 56-63 by one multiplication (each lands on a bit of its own), then
     // moved down.
-    static uint64_t Bits(Vec b) { return (((b & kTops) >> 7) * 0x0102040810204080ULL) >> 56; }
+    static uint64_t Bits(Mask m) { return (((m & kTops) >> 7) * 0x0102040810204080ULL) >> 56; }
 };
 
 }  // namespace
-}  // namespace varnel
 
-void varnel::word::ClassifyWords(bool bUtf8, const unsigned char* p, size_t nWords,
-                                 BlockMasks* masks) {
-    ClassifyWordsWith<Word>(bUtf8, p, nWords, masks);
-}
+const ScanKernel word::kKernel = {ReadWindowWith<Word>, ListBitPositionsOneByOne};
+
+}  // namespace varnel

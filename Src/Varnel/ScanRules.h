@@ -26,7 +26,7 @@ inline constexpr unsigned char kEnglishStop = '.';
 inline constexpr unsigned char kEnglishStopFollower = ' ';
 
 // Whitespace skipped in front of a sentence.
-constexpr bool IsBlank(unsigned char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+inline constexpr unsigned char kBlanks[] = {' ', '\t', '\r', '\n'};
 
 // Every byte value, true for the single-byte marks: one load per byte for the
 // plain scan, which asks for each byte of the text.
@@ -44,6 +44,10 @@ inline constexpr ByteSet kSingleByteMarkSet =
     MakeByteSet(kSingleByteMarks, sizeof kSingleByteMarks);
 
 constexpr bool IsSingleByteMark(unsigned char c) { return kSingleByteMarkSet.a[c]; }
+
+inline constexpr ByteSet kBlankSet = MakeByteSet(kBlanks, sizeof kBlanks);
+
+constexpr bool IsBlank(unsigned char c) { return kBlankSet.a[c]; }
 
 // The two tests below name each of the three marks, so that the plain scan
 // does not loop over the tables for every character.

@@ -1,8 +1,8 @@
 // The sentence-end scanner that the splitter calls: the plain scan, byte by
 // byte, which is the reference; and the fast scan, which classifies a window
-// of up to 2 KB at a time with the widest instructions the processor has
-// and gives byte for byte the plain scan's results. The scanner knows nothing
-// of the splitter.
+// of up to 2 KB at a time with the widest instructions the processor has,
+// lists its sentences, and gives byte for byte the plain scan's results. The
+// scanner knows nothing of the splitter.
 #ifndef VARNEL_VARNEL_SCANNER_H
 #define VARNEL_VARNEL_SCANNER_H
 
@@ -32,8 +32,8 @@ size_t ResumeSentenceScan(const char* sText, size_t nSize, int nEncode, size_t& 
 // How the fast scan classifies bytes: kScalar runs the plain scan; kWord
 // reads 8 bytes at a time in a 64-bit register, is built and tested on every
 // processor and chosen on none (it is slower than the plain scan on Chinese
-// text); kSse2 and kAvx2 exist on x86-64 only.
-enum class SimdLevel { kScalar, kWord, kSse2, kAvx2 };
+// text); kSse2, kAvx2 and kAvx512 exist on x86-64 only.
+enum class SimdLevel { kScalar, kWord, kSse2, kAvx2, kAvx512 };
 
 // The level the splitter uses on this processor: the fastest that this build
 // has and the processor runs.
@@ -47,77 +47,58 @@ bool SimdLevelRuns(SimdLevel level);
 constexpr size_t kScanWord = 64;
 constexpr size_t kScanWindowWords = 32;
 
-// The last window scanned, kept so that the sentences that start inside it
-// need no second look at its bytes: the sentence ends in it, with the '.'
-// rule already applied, since the window's sentences follow one another from
-// the sentence that was in progress where the window begins. The ends are
-// kept as bits, one per byte, so that a call takes the next one with a count
-// of trailing zeros.
+// The last window scanned, with its sentences listed ahead of the calls that
+// hand them out: each sentence that starts in the window (behind the blanks
+// in front of it) and ends there, with the '.' rule already applied, since
+// the window's sentences follow one another from the sentence that was in
+// progress where the window begins. A call that takes the next one only
+// counts on, whatever the text holds.
 struct ScanBlock {
-    // A mark that the window's end cuts through was read whole; its end lies
-    // past the window's last word.
-    static constexpr size_t kCutWords = kScanWindowWords + 1;
-    static constexpr uint16_t kNoCut = 0xFFFF;
+    // Every end lies in the window's words or within a mark that the
+    // window's end cuts through, read whole; every sentence holds a byte.
+    // The list is written up to kListSlack entries ahead of its last.
+    static constexpr size_t kListSlack = 32;
+    static constexpr size_t kMaxListed = (kScanWindowWords + 1) * kScanWord + 1 + kListSlack;
 
     SimdLevel level = SimdLevel::kScalar;
     const char* pBase = nullptr;  // a character boundary
     size_t nLen = 0;              // bytes covered; 0 when nothing is kept
     bool bEnglishAtEnd = true;    // every character since the last end is one byte long
-    // Bit k of word w: a sentence ends before pBase[64 w + k], behind its mark.
-    uint64_t anCuts[kCutWords] = {};
-    // The first of those ends in word w or after it, or kNoCut; one more
-    // entry, always kNoCut, stands behind the last word.
-    uint16_t anFirstCutFrom[kCutWords + 1] = {};
+    // Sentence k of the list, 0 < k < nListed, is [pBase + anStarts[k],
+    // pBase + anEnds[k]); anEnds[0] ends the sentence in progress where the
+    // window begins. nNext is the next one to hand out.
+    uint32_t nNext = 0;
+    uint32_t nListed = 0;
+    uint16_t anStarts[kMaxListed];
+    uint16_t anEnds[kMaxListed];
 };
 
-// nTest != 0 ? nIf : nElse, for a choice that follows the text, which a
-// branch would mispredict about every other time. The compilers take a
-// conditional move for it only when asked.
-inline size_t ChooseWithoutBranch(uint64_t nTest, size_t nIf, size_t nElse) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    __asm__("test %1, %1\n\tcmovnz %2, %0" : "+r"(nElse) : "r"(nTest), "r"(nIf) : "cc");
-    return nElse;
-#else
-    size_t nMask = size_t(0) - (nTest != 0);
-    return (nIf & nMask) | (nElse & ~nMask);
-#endif
+// Makes the block keep nothing, as for a new text.
+inline void ForgetWindow(ScanBlock& block) {
+    block.nLen = 0;
+    block.nNext = block.nListed = 0;
 }
 
-// Sets nLen to the length from sText to the next sentence end listed in the
-// kept window; false when sText lies outside it or no end follows there. Ends
-// up to sText itself are behind marks that were skipped as blanks (CR, LF).
-inline bool NextCutInWindow(const char* sText, const ScanBlock& block, size_t& nLen) {
-    // Below pBase the offset wraps to beyond any window.
-    size_t nOff = reinterpret_cast<uintptr_t>(sText) - reinterpret_cast<uintptr_t>(block.pBase);
-    if (nOff >= block.nLen) return false;
-    size_t w = nOff / kScanWord;
-    uint64_t nAhead = block.anCuts[w] & (~uint64_t(1) << (nOff % kScanWord));
-    // Both candidates are found before one is chosen, so that no branch
-    // depends on whether the end lies in this word or a later one.
-    size_t nInWord =
-        w * kScanWord + static_cast<unsigned>(__builtin_ctzll(nAhead | (uint64_t(1) << 63)));
-    size_t nCut = ChooseWithoutBranch(nAhead, nInWord, block.anFirstCutFrom[w + 1]);
-    nLen = nCut - nOff;
-    return nCut != ScanBlock::kNoCut;
+// The next sentence listed in the kept window: false when none is left, and
+// the caller goes on with ScanSentenceEndBeyond.
+inline bool NextListedSentence(ScanBlock& block, const char*& pStart, const char*& pEnd) {
+    uint32_t k = block.nNext;
+    if (k >= block.nListed) return false;
+    block.nNext = k + 1;
+    pStart = block.pBase + block.anStarts[k];
+    pEnd = block.pBase + block.anEnds[k];
+    return true;
 }
 
-// ScanSentenceEndFast for a text that the kept window does not cover, or
-// whose window holds no further sentence end.
+// ScanSentenceEnd's result for sText[0..nSize), found at block.level, once
+// NextListedSentence has nothing left: sText, on a character boundary, starts
+// the sentence after the last one that the block gave (listed, or returned
+// by this function), with the blanks in front of it skipped; or the block
+// keeps nothing (ForgetWindow, or a new block). The bytes the kept window
+// covers must be unchanged since it was read. Afterwards the block lists the
+// sentences that follow the one found, as far as its new window reaches. No
+// byte at or past sText[nSize] is read.
 size_t ScanSentenceEndBeyond(const char* sText, size_t nSize, int nEncode, ScanBlock& block);
-
-// ScanSentenceEnd's result for sText[0..nSize), found at block.level. sText
-// must start on a character boundary. A kept block is used only where the
-// splitter goes on: sText lies behind the last sentence end found in it, with
-// nothing but blanks between; and the bytes it covers are unchanged since it
-// was filled. Set block.nLen to 0 whenever the text changes. No byte at or
-// past sText[nSize] is read. Inline, since most sentences of a text end in a
-// window already listed: the splitter takes the next end without a call.
-inline size_t ScanSentenceEndFast(const char* sText, size_t nSize, int nEncode, ScanBlock& block) {
-    size_t nLen;
-    return NextCutInWindow(sText, block, nLen)
-               ? nLen
-               : ScanSentenceEndBeyond(sText, nSize, nEncode, block);
-}
 
 }  // namespace varnel
 

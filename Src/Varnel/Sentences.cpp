@@ -40,22 +40,29 @@ void CopyPart(char* pDest, const char* sText, size_t nAt, size_t nBytes, bool bA
     varnel::CopyPastCaches(pDest + nAt + nCached, sText + nAt + nCached, nBytes - nCached);
 }
 
+// The bytes of a stretch of the text at nAt, up to nBytes, copied; up to and
+// including the terminator when it is among them.
+size_t CopyStretch(char* pDest, const char* sText, size_t nAt, size_t nBytes, bool bApart) {
+    if (bApart) return varnel::CopyUpToNul(pDest + nAt, sText + nAt, nBytes, nAt >= kCachedCopy);
+    // Source and copy overlap: the stretch is read whole before it is moved.
+    const void* pNul = memchr(sText + nAt, 0, nBytes);
+    if (pNul) nBytes = static_cast<size_t>(static_cast<const char*>(pNul) - sText) + 1 - nAt;
+    memmove(pDest + nAt, sText + nAt, nBytes);
+    return nBytes;
+}
+
 // Copies sText with its terminator into pDest, which holds nCapacity bytes,
 // and returns its length; or kNoCopy, having copied nCapacity bytes, when
-// they hold no terminator. memchr reads no byte past the first NUL it finds,
-// so no stretch reads beyond the text.
+// they hold no terminator. No stretch reads beyond the text's terminator but
+// within the aligned block of 64 bytes that holds it.
 size_t CopyMeasuring(char* pDest, const char* sText, size_t nCapacity) {
     bool bApart = !Overlap(pDest, sText, nCapacity);
     for (size_t nDone = 0; nDone < nCapacity;) {
         size_t nStretch = nCapacity - nDone < kCopyStretch ? nCapacity - nDone : kCopyStretch;
-        const void* pNul = memchr(sText + nDone, 0, nStretch);
-        if (pNul) {
-            size_t nLen = static_cast<size_t>(static_cast<const char*>(pNul) - sText);
-            CopyPart(pDest, sText, nDone, nLen + 1 - nDone, bApart);
-            return nLen;
-        }
-        CopyPart(pDest, sText, nDone, nStretch, bApart);
-        nDone += nStretch;
+        size_t nCopied = CopyStretch(pDest, sText, nDone, nStretch, bApart);
+        nDone += nCopied;
+        // The source, not the copy, which went past the caches.
+        if (sText[nDone - 1] == 0) return nDone - 1;
     }
     return kNoCopy;
 }
@@ -78,28 +85,31 @@ CSentences::~CSentences() {
     m_sText = nullptr;
 }
 
-inline const char* CSentences::Cut(char* pStart, size_t nLen) {
-    char* pCut = pStart + nLen;
+inline const char* CSentences::Cut(char* pStart, char* pCut) {
     m_charEnd = *pCut;
     *pCut = 0;
     m_pNextSentence = pCut;
     return pStart;
 }
 
-// Called once per sentence. A sentence that ends in the window already listed
-// is cut without a call, so that the call for it needs no registers saved.
-inline const char* CSentences::CutNextSentence(char* pStart) {
-    // The terminator, no blank, stops this.
-    while (varnel::IsBlank(static_cast<unsigned char>(*pStart))) ++pStart;
-    size_t nLen;
-    return varnel::NextCutInWindow(pStart, m_scanBlock, nLen) ? Cut(pStart, nLen)
-                                                              : CutBeyondWindow(pStart);
+// Called once per sentence, with the last cut or the text's start. A
+// sentence that the window lists is cut without a call, so that the call for
+// it needs no registers saved, and without reading the text before it.
+inline const char* CSentences::CutNextSentence(char* pFrom) {
+    const char *pStart, *pEnd;
+    // The window lies in m_sText, which this instance owns and may write.
+    if (varnel::NextListedSentence(m_scanBlock, pStart, pEnd))
+        return Cut(const_cast<char*>(pStart), const_cast<char*>(pEnd));
+    return CutBeyondWindow(pFrom);
 }
 
 const char* CSentences::CutBeyondWindow(char* pStart) {
+    if (pStart == m_sNullStr) return m_sNullStr;  // before any text, or once exhausted
+    // The terminator, no blank, stops this.
+    while (varnel::IsBlank(static_cast<unsigned char>(*pStart))) ++pStart;
     size_t nSize = static_cast<size_t>(m_pTextEnd - pStart);
     size_t nLen = varnel::ScanSentenceEndBeyond(pStart, nSize, m_nEncode, m_scanBlock);
-    if (nLen != varnel::kNoSentenceEnd) return Cut(pStart, nLen);
+    if (nLen != varnel::kNoSentenceEnd) return Cut(pStart, pStart + nLen);
     MarkExhausted();
     return *pStart ? pStart : m_sNullStr;
 }
@@ -112,14 +122,13 @@ const char* CSentences::GetSentence(const char* sText, int encode) {
     if (sText) return FirstSentence(sText, encode);
     char* pNext = m_pNextSentence;
     // Undoes the last cut; before any text and once exhausted, rewrites
-    // m_sNullStr's NUL.
+    // m_sNullStr's NUL, and no sentence is listed.
     *pNext = m_charEnd;
-    if (pNext == m_sNullStr) return m_sNullStr;
     return CutNextSentence(pNext);
 }
 
 bool CSentences::TakeText(const char* sText, int encode) {
-    m_scanBlock.nLen = 0;
+    varnel::ForgetWindow(m_scanBlock);
     size_t nLen = CopyText(sText);
     if (nLen == kNoCopy) {
         m_pTextEnd = nullptr;
@@ -154,6 +163,7 @@ size_t CSentences::CopyText(const char* sText) {
 }
 
 void CSentences::MarkExhausted() {
+    varnel::ForgetWindow(m_scanBlock);
     m_charEnd = 0;
     m_pNextSentence = m_sNullStr;
 }

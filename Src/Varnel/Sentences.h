@@ -34,9 +34,9 @@ class CSentences {
     __attribute__((noinline)) const char* FirstSentence(const char* sText, int encode);
     bool TakeText(const char* sText, int encode);
     size_t CopyText(const char* sText);
-    const char* CutNextSentence(char* pStart);
+    const char* CutNextSentence(char* pFrom);
     __attribute__((noinline)) const char* CutBeyondWindow(char* pStart);
-    const char* Cut(char* pStart, size_t nLen);
+    const char* Cut(char* pStart, char* pCut);
     void MarkExhausted();
 
     char* m_sText;          // own copy of the current text; null when none
