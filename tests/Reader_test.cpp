@@ -9,32 +9,28 @@
 
 #include "OptionCases.h"
 #include "ReaderCases.h"
+#include "ReaderFixtures.h"
 
 namespace {
 
 TEST(Reader, Cases) {
-    for (const OptionCase& c : kReaderCases) {
+    for (const FixtureCase& c : ReaderFixtures()) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(Apply(c.sText, c.nEncode, ReaderFor(c)), c.expected);
+    }
+    for (const OptionCase& c : kGbkReaderCases) {
         SCOPED_TRACE(c.sName);
         EXPECT_EQ(Apply(c.sText, c.nEncode, Reader()), Expected(c));
     }
 }
 
-TEST(Reader, English) {
-    for (const OptionCase& c : kEnglishCases) {
-        for (int nEncode : {kUtf8, kGbk}) {
-            SCOPED_TRACE(std::string(c.sName) + (nEncode == kUtf8 ? " utf8" : " gbk"));
-            EXPECT_EQ(Apply(c.sText, nEncode, Reader()), Expected(c));
-        }
-    }
-}
-
-// The closers option adds nothing to the reader mode, which includes it.
+// The closers option adds nothing to the reader mode, which builds on it.
 TEST(Reader, WithClosersIsTheReaderMode) {
-    SentenceOptions both = Reader();
-    both.bAttachClosers = true;
-    for (const OptionCase& c : kReaderCases) {
+    for (const FixtureCase& c : ReaderFixtures()) {
         SCOPED_TRACE(c.sName);
-        EXPECT_EQ(Apply(c.sText, c.nEncode, both), Expected(c));
+        SentenceOptions both = ReaderFor(c);
+        both.bAttachClosers = true;
+        EXPECT_EQ(Apply(c.sText, c.nEncode, both), c.expected);
     }
 }
 

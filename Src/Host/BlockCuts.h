@@ -2,7 +2,8 @@
 // the whole does, with or without the sentence options, found without
 // splitting anything: right after a NUL (a text ends there), and right after
 // a line feed that is certainly a character boundary (it ends a sentence or
-// lies between sentences, and no option joins across it). The span
+// lies between sentences, and no option but wrapped text joins across it;
+// there, after a blank line). The span
 // splitter's streaming form cuts there first; hosts that share a stream out
 // to several splitters cut there too.
 #ifndef VARNEL_HOST_BLOCKCUTS_H
@@ -18,6 +19,15 @@ namespace varnel_host {
 // read where a GBK character may take the line feed. p[0] must start a
 // character.
 size_t LastLineCut(const char* p, size_t nFrom, size_t n, int nEncode);
+
+// The same for hard-wrapped text, where a single line feed joins two lines of
+// a sentence: right after a NUL, or after a line feed that ends a blank line
+// (blanks only, U+3000 among them, behind a line feed that is a character
+// boundary).
+size_t LastParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode);
+
+// LastParagraphCut for wrapped text, else LastLineCut.
+size_t LastBlockCut(const char* p, size_t nFrom, size_t n, int nEncode, bool bWrapped);
 
 }  // namespace varnel_host
 

@@ -102,16 +102,60 @@ bool EndsSpacedEllipsis(const char* p, size_t nFloor, size_t nDot) {
     return dotAt(1) && dotAt(3) && !dotAt(5);
 }
 
+// The length of the bullet at p[nPos..nEnd), or 0: '-', '*', and • and · of
+// the encoding.
+size_t BulletLength(const char* p, size_t nPos, size_t nEnd, int nEncode) {
+    static constexpr std::string_view kBullets[] = {"\xE2\x80\xA2", "\xC2\xB7", "\xA1\xA4"};
+    if (nPos >= nEnd) return 0;
+    if (p[nPos] == '-' || p[nPos] == '*') return 1;
+    std::string_view sRest(p + nPos, nEnd - nPos);
+    // • and · in UTF-8, · in GBK.
+    for (size_t i = nEncode == 1 ? 0 : 2; i < (nEncode == 1 ? 2 : 3); ++i)
+        if (sRest.substr(0, kBullets[i].size()) == kBullets[i]) return kBullets[i].size();
+    return 0;
+}
+
 }  // namespace
 
-size_t ListMarkerLength(const char* p, size_t nPos, size_t nEnd) {
+ListMarker ParseListMarker(const char* p, size_t nPos, size_t nEnd) {
+    ListMarker marker = {0, 0, 0};
     size_t i = nPos;
-    while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) ++i;
-    if (i == nPos && i < nEnd && IsSmallLatin(p[i])) ++i;
-    if (!IsItemNumber(p + nPos, i - nPos)) return 0;
-    if (i < nEnd && p[i] == '.') ++i;
-    if (i < nEnd && p[i] == ')') ++i;
-    if (p[i - 1] != '.' && p[i - 1] != ')') return 0;
+    while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) {
+        marker.nValue = 10 * marker.nValue + static_cast<unsigned>(p[i] - '0');
+        ++i;
+    }
+    if (i == nPos && i < nEnd && IsSmallLatin(p[i])) {
+        marker.nValue = static_cast<unsigned>(p[i] - 'a' + 1);
+        marker.nStyle = 4;
+        ++i;
+    }
+    if (!IsItemNumber(p + nPos, i - nPos)) return {0, 0, 0};
+    if (i < nEnd && p[i] == '.') {
+        marker.nStyle |= 1;
+        ++i;
+    }
+    if (i < nEnd && p[i] == ')') {
+        marker.nStyle |= 2;
+        ++i;
+    }
+    if ((marker.nStyle & 3) == 0 || i >= nEnd || !IsBlank(p[i])) return {0, 0, 0};
+    marker.nLen = i + 1 - nPos;
+    return marker;
+}
+
+size_t ListMarkerLength(const char* p, size_t nPos, size_t nEnd) {
+    return ParseListMarker(p, nPos, nEnd).nLen;
+}
+
+size_t LineItemMarkerLength(const char* p, size_t nPos, size_t nEnd, int nEncode) {
+    size_t i = nPos + BulletLength(p, nPos, nEnd, nEncode);
+    if (i == nPos) {
+        while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) ++i;
+        bool bLetter = i == nPos && i < nEnd && IsLatin(p[i]);
+        if (bLetter) ++i;
+        if (i == nPos || i >= nEnd || (p[i] != ')' && (bLetter || p[i] != '.'))) return 0;
+        ++i;
+    }
     return i < nEnd && IsBlank(p[i]) ? i + 1 - nPos : 0;
 }
 

@@ -7,18 +7,18 @@
 namespace varnel_host {
 
 void ApplySentenceOptions(const char* p, size_t n, int nEncode, const SentenceOptions& options,
-                          std::vector<Span>& vSpans) {
-    if (options.bReader) {
+                          std::vector<Span>& vSpans, varnel::SimdLevel level) {
+    if (options.Reads()) {
         const Abbreviations* pAbbreviations = options.pAbbreviations;
         ApplyReader(p, n, nEncode, pAbbreviations ? *pAbbreviations : Abbreviations::BuiltIn(),
-                    vSpans);
+                    options.bWrapped, level, vSpans);
     } else if (options.bAttachClosers) {
         AttachClosers(p, nEncode, vSpans);
     }
 }
 
 size_t SentenceOptionsLookAhead(const SentenceOptions& options) {
-    if (options.bReader) return ReaderLookAhead();
+    if (options.Reads()) return ReaderLookAhead();
     // Whether a closer follows a boundary: the longest closer, three bytes.
     return options.bAttachClosers ? 3 : 0;
 }

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "Scanner.h"
+
 namespace varnel_host {
 
 // Bytes [nStart, nEnd) of a text.
@@ -30,24 +32,30 @@ class Abbreviations;  // the reader mode's list of words that a '.' does not end
 
 struct SentenceOptions {
     bool bAttachClosers = false;  // closing quotes and brackets stay with their sentence
-    bool bReader = false;         // cut where a reader would (includes bAttachClosers)
+    bool bReader = false;         // cut where a reader would (builds on bAttachClosers)
+    // Hard-wrapped text (implies bReader): a single line break inside a
+    // paragraph is a blank, a blank line ends the sentence.
+    bool bWrapped = false;
     // The words a '.' does not end: null for the built-in list (Abbreviations.h; a
     // list loaded from a file holds the built-in words too).
     const Abbreviations* pAbbreviations = nullptr;
 
-    bool Any() const { return bAttachClosers || bReader; }
+    bool Any() const { return bAttachClosers || bReader || bWrapped; }
+    bool Reads() const { return bReader || bWrapped; }  // the reader mode is on
 };
 
 // Rewrites vSpans, the library's sentences of the whole text p[0..n) in
 // order, into the sentences that the options ask for, in place (it grows only
 // where the reader mode makes more sentences than it joins). With no option
-// set, vSpans is left as it is. Reads no byte at or past p[n].
+// set, vSpans is left as it is. Reads no byte at or past p[n]. The reader
+// mode searches at the instruction-set level given.
 void ApplySentenceOptions(const char* p, size_t n, int nEncode, const SentenceOptions& options,
-                          std::vector<Span>& vSpans);
+                          std::vector<Span>& vSpans,
+                          varnel::SimdLevel level = varnel::BestSimdLevel());
 
 // How far past a boundary between two of the library's sentences the
 // options look to decide whether it stays: 3 bytes with the closers option,
-// 256 with the reader mode. A boundary that stays, with at least this many
+// ReaderLookAhead() (Reader.h) with the reader mode. A boundary that stays, with at least this many
 // bytes read after it, is final whatever follows: the input may be cut there
 // and each part split on its own gives what the whole gives (the reader mode
 // forgets, at every cut, the quotes and brackets still open). 0 with no

@@ -19,6 +19,10 @@ constexpr size_t kNulStretch = size_t(64) << 10;
 // Spans to make room for at first: most texts given whole have a few.
 constexpr size_t kFirstSpans = 64;
 
+// The library's sentences that the options take at a time, in bytes of text:
+// what a text of one-byte sentences costs in spans stays within megabytes.
+constexpr size_t kOptionsStretch = size_t(64) << 10;
+
 Span Shifted(const Span& span, uint64_t nBy) {
     return {static_cast<size_t>(span.nStart + nBy), static_cast<size_t>(span.nEnd + nBy)};
 }
@@ -102,17 +106,86 @@ void SpanSplitter::SplitPlain(const char* p, size_t n, SpanSink& out, uint64_t n
         p, n, [&](const Span& span) { out.Add(Shifted(span, nBase)); }, [](size_t, size_t) {});
 }
 
-// The options rewrite the library's sentences of each text as a whole.
 void SpanSplitter::SplitWithOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase) {
+    SplitOptions(p, n, out, nBase, true);
+}
+
+// The options over the library's sentences of p[0..n), a stretch at a time:
+// the sentences before a cut that the options keep, with their look-ahead
+// read behind it, are given, and the rest waits for more. With bFinal every
+// text ends where its NUL or n is and is given whole; else the text that runs
+// to n goes on past it. Returns where the sentences given end.
+size_t SpanSplitter::SplitOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase,
+                                  bool bFinal) {
     m_vLibrary.clear();
+    size_t nSegment = 0, nNextTry = kOptionsStretch;
     ForEachLibrarySentence(
-        p, n, [&](const Span& span) { m_vLibrary.push_back(span); },
+        p, n,
+        [&](const Span& span) {
+            m_vLibrary.push_back(span);
+            if (span.nEnd - nSegment < nNextTry) return;
+            size_t nCut = GiveFinal(p, nSegment, span.nEnd, out, nBase);
+            // A stretch without a cut is tried again once it has doubled.
+            nNextTry = nCut > nSegment ? kOptionsStretch : 2 * (span.nEnd - nSegment);
+            nSegment = nCut;
+        },
         [&](size_t nStart, size_t nEnd) {
-            for (Span& span : m_vLibrary) span = {span.nStart - nStart, span.nEnd - nStart};
-            ApplySentenceOptions(p + nStart, nEnd - nStart, m_nEncode, m_options, m_vLibrary);
-            for (const Span& span : m_vLibrary) out.Add(Shifted(span, nBase + nStart));
-            m_vLibrary.clear();
+            if (nSegment < nStart) nSegment = nStart;
+            if (bFinal || nEnd < n) {
+                GiveAll(p, nSegment, nEnd, out, nBase);
+                nSegment = nEnd < n ? nEnd + 1 : n;  // past the NUL
+            } else if (m_vLibrary.empty()) {
+                nSegment = n;  // blanks only: nothing waits
+            } else {
+                nSegment = GiveFinal(p, nSegment, n, out, nBase);
+            }
+            nNextTry = kOptionsStretch;
         });
+    return bFinal ? n : nSegment;
+}
+
+// The options on the library's sentences from nSegment, a cut, to nEnd, taken
+// as the end of the text.
+void SpanSplitter::ApplyOptions(const char* p, size_t nSegment, size_t nEnd) {
+    m_vFinal.clear();
+    for (const Span& span : m_vLibrary)
+        m_vFinal.push_back({span.nStart - nSegment, span.nEnd - nSegment});
+    ApplySentenceOptions(p + nSegment, nEnd - nSegment, m_nEncode, m_options, m_vFinal,
+                         m_block.level);
+}
+
+void SpanSplitter::GiveAll(const char* p, size_t nSegment, size_t nEnd, SpanSink& out,
+                           uint64_t nBase) {
+    ApplyOptions(p, nSegment, nEnd);
+    for (const Span& span : m_vFinal) out.Add(Shifted(span, nBase + nSegment));
+    m_vLibrary.clear();
+}
+
+// Of the library's sentences from nSegment on, read up to nKnown: a boundary
+// between two of them is final when the options keep it (one sentence ends
+// and the next starts where the library's do) and enough of the next
+// sentence has been read for the options to judge it. Gives the sentences
+// before the last such boundary and returns it; nSegment when there is none.
+size_t SpanSplitter::GiveFinal(const char* p, size_t nSegment, size_t nKnown, SpanSink& out,
+                               uint64_t nBase) {
+    if (m_vLibrary.size() < 2) return nSegment;
+    ApplyOptions(p, nSegment, nKnown);
+    const std::vector<Span>& vLib = m_vLibrary;
+    const std::vector<Span>& vFin = m_vFinal;
+    size_t nNeed = m_nLookAhead > 0 ? m_nLookAhead : 1;
+    size_t j = vFin.size();  // the final sentences that end at or before the boundary: [0, j)
+    for (size_t i = vLib.size() - 1; i-- > 0;) {
+        size_t nEnd = vLib[i].nEnd - nSegment, nNext = vLib[i + 1].nStart - nSegment;
+        while (j > 0 && vFin[j - 1].nEnd > nEnd) --j;
+        if (nKnown - nSegment - nNext < nNeed) continue;
+        if (j > 0 && j < vFin.size() && vFin[j - 1].nEnd == nEnd && vFin[j].nStart == nNext) {
+            for (size_t k = 0; k < j; ++k) out.Add(Shifted(vFin[k], nBase + nSegment));
+            m_vLibrary.erase(m_vLibrary.begin(),
+                             m_vLibrary.begin() + static_cast<ptrdiff_t>(i + 1));
+            return nSegment + nEnd;
+        }
+    }
+    return nSegment;
 }
 
 size_t SpanSplitter::Feed(const char* p, size_t n, bool bFinal, SpanSink& out) {
@@ -133,7 +206,7 @@ size_t SpanSplitter::Feed(const char* p, size_t n, bool bFinal, SpanSink& out) {
 // one, else between two sentences where what follows cannot change them.
 size_t SpanSplitter::FeedStretch(const char* p, size_t n, SpanSink& out) {
     size_t nFrom = m_nLineScanned < n ? m_nLineScanned : n;
-    size_t nCut = LastLineCut(p, nFrom, n, m_nEncode);
+    size_t nCut = LastBlockCut(p, nFrom, n, m_nEncode, m_options.bWrapped);
     m_nLineScanned = n;
     if (nCut > 0) {
         m_nSentenceAsked = 0;
@@ -143,7 +216,8 @@ size_t SpanSplitter::FeedStretch(const char* p, size_t n, SpanSink& out) {
     // What is left of a stretch split before is split again once it has
     // doubled, so no byte is split more than a few times.
     if (n == 0 || n < 2 * m_nSentenceAsked) return 0;
-    nCut = m_options.Any() ? LastOptionsCut(p, n, out) : LastPlainCut(p, n, out);
+    nCut =
+        m_options.Any() ? SplitOptions(p, n, out, m_nStreamBase, false) : LastPlainCut(p, n, out);
     m_nSentenceAsked = n - nCut;
     return Advance(nCut, n);
 }
@@ -187,33 +261,6 @@ size_t SpanSplitter::LastPlainCut(const char* p, size_t n, SpanSink& out) {
         nCut = last.nEnd;
     }
     return nCut;
-}
-
-// With options a boundary between two of the library's sentences is final
-// when the options keep it (one sentence ends and the next starts where the
-// library's do) and enough of the next sentence has been read for the
-// options to judge it.
-size_t SpanSplitter::LastOptionsCut(const char* p, size_t n, SpanSink& out) {
-    m_vLibrary.clear();
-    ForEachLibrarySentence(
-        p, n, [&](const Span& span) { m_vLibrary.push_back(span); }, [](size_t, size_t) {});
-    if (m_vLibrary.empty()) return n;
-    m_vFinal = m_vLibrary;
-    ApplySentenceOptions(p, n, m_nEncode, m_options, m_vFinal);
-    const std::vector<Span>& vLib = m_vLibrary;
-    const std::vector<Span>& vFin = m_vFinal;
-    size_t nNeed = m_nLookAhead > 0 ? m_nLookAhead : 1;
-    size_t j = vFin.size();  // the final sentences that end at or before the boundary: [0, j)
-    for (size_t i = vLib.size() - 1; i-- > 0;) {
-        size_t nEnd = vLib[i].nEnd, nNext = vLib[i + 1].nStart;
-        while (j > 0 && vFin[j - 1].nEnd > nEnd) --j;
-        if (n - nNext < nNeed) continue;
-        if (j > 0 && j < vFin.size() && vFin[j - 1].nEnd == nEnd && vFin[j].nStart == nNext) {
-            for (size_t k = 0; k < j; ++k) out.Add(Shifted(vFin[k], m_nStreamBase));
-            return nEnd;
-        }
-    }
-    return 0;
 }
 
 }  // namespace varnel_host

@@ -112,15 +112,20 @@ class SpanSplitter {
     void SplitWithOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase);
     size_t FeedStretch(const char* p, size_t n, SpanSink& out);
     size_t LastPlainCut(const char* p, size_t n, SpanSink& out);
-    size_t LastOptionsCut(const char* p, size_t n, SpanSink& out);
+    size_t SplitOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase, bool bFinal);
+    size_t GiveFinal(const char* p, size_t nSegment, size_t nKnown, SpanSink& out, uint64_t nBase);
+    void GiveAll(const char* p, size_t nSegment, size_t nEnd, SpanSink& out, uint64_t nBase);
+    void ApplyOptions(const char* p, size_t nSegment, size_t nEnd);
     size_t Advance(size_t nUsed, size_t n);
 
     int m_nEncode;
     SentenceOptions m_options;
     size_t m_nLookAhead;
-    varnel::ScanBlock m_block;     // the scanner's window; its pointers hold for one call
-    std::vector<Span> m_vLibrary;  // with options: the library's sentences of one text
-    std::vector<Span> m_vFinal;    // and what the options make of them, when streaming
+    varnel::ScanBlock m_block;  // the scanner's window; its pointers hold for one call
+    // With options: the library's sentences that the options have not made
+    // final yet, and what the options make of them.
+    std::vector<Span> m_vLibrary;
+    std::vector<Span> m_vFinal;
 
     uint64_t m_nStreamBase = 0;   // the stream offset of the next call's p[0]
     size_t m_nLineScanned = 0;    // bytes at p's start known to hold no line cut

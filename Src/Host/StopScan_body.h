@@ -17,28 +17,36 @@ inline VARNEL_VECTOR_INLINE V Masked(V x, int nMask, int c) { return Equal(And(x
 inline VARNEL_VECTOR_INLINE V AsciiStops(V x) {
     V m = Or(Equal(x, '.'), Equal(x, '"'));
     m = Or(m, Or(Equal(x, '\r'), Equal(x, '\n')));
-    m = Or(m, Masked(x, 0xFE, '('));  // ( )
-    return Or(m, Or(Equal(x, '['), Equal(x, ']')));
+    m = Or(m, Masked(x, 0xFE, '('));                               // ( )
+    return Or(m, Or(Masked(x, 0xDF, '['), Masked(x, 0xDF, ']')));  // [ { ] }
 }
 
-// E2 80 98 99 9C 9D: ‘’“”; E3 80 88 to 95: 〈〉《》「」『』【】〒〓〔〕;
-// EF BC 88 89 BB BD: （）［］.
+// E2 80 98 99 9C 9D BC: ‘’“”‼; E2 81 87 to 89: ⁇⁈⁉; E3 80 88 to 97:
+// 〈〉《》「」『』【】〒〓〔〕〖〗; E3 80 9D 9E: 〝〞; EF B9 96 97: ﹖﹗;
+// EF BC 88 89 BB BD: （）［］; EF BD 9B 9D A1: ｛｝｡.
 inline VARNEL_VECTOR_INLINE V Utf8Stops(const char* p, V x0) {
     V x1 = Load(p + 1), x2 = Load(p + 2);
     V nSecond80 = Equal(x1, 0x80);
-    V nCurly = And(And(Equal(x0, 0xE2), nSecond80), Masked(x2, 0xFA, 0x98));
-    V nCjk = And(And(Equal(x0, 0xE3), nSecond80), InRange(x2, 0x88, 0x95));
-    V nFull = Or(Masked(x2, 0xFE, 0x88), Or(Equal(x2, 0xBB), Equal(x2, 0xBD)));
-    nFull = And(And(Equal(x0, 0xEF), Equal(x1, 0xBC)), nFull);
-    return Or(nCurly, Or(nCjk, nFull));
+    V nE2 = And(Equal(x0, 0xE2), Or(And(nSecond80, Or(Masked(x2, 0xFA, 0x98), Equal(x2, 0xBC))),
+                                    And(Equal(x1, 0x81), InRange(x2, 0x87, 0x89))));
+    V nE3 =
+        And(And(Equal(x0, 0xE3), nSecond80), Or(InRange(x2, 0x88, 0x97), InRange(x2, 0x9D, 0x9E)));
+    V nBC = Or(Masked(x2, 0xFE, 0x88), Or(Equal(x2, 0xBB), Equal(x2, 0xBD)));
+    V nBD = Or(Equal(x2, 0x9B), Or(Equal(x2, 0x9D), Equal(x2, 0xA1)));
+    V nEF = Or(And(Equal(x1, 0xBC), nBC), And(Equal(x1, 0xBD), nBD));
+    nEF = And(Equal(x0, 0xEF), Or(nEF, And(Equal(x1, 0xB9), Masked(x2, 0xFE, 0x96))));
+    return Or(nE2, Or(nE3, nEF));
 }
 
-// A1 AE to A1 BF: ‘’“”〔〕〈〉《》「」『』〖〗【】; A3 A8 A9 DB DD: （）［］.
+// A1 AE to BF: ‘’“”〔〕〈〉《》「」『』〖〗【】; A3 A8 A9 DB DD FB FD:
+// （）［］｛｝; A8 94 95: 〝〞; A9 74 75: ﹖﹗.
 inline VARNEL_VECTOR_INLINE V GbkStops(const char* p, V x0) {
     V x1 = Load(p + 1);
     V nA1 = And(Equal(x0, 0xA1), InRange(x1, 0xAE, 0xBF));
-    V nA3 = Or(Masked(x1, 0xFE, 0xA8), Or(Equal(x1, 0xDB), Equal(x1, 0xDD)));
-    return Or(nA1, And(Equal(x0, 0xA3), nA3));
+    V nA3 = Or(Masked(x1, 0xFE, 0xA8), Or(Masked(x1, 0xDF, 0xDB), Masked(x1, 0xDF, 0xDD)));
+    V nA8 = And(Equal(x0, 0xA8), Masked(x1, 0xFE, 0x94));
+    V nA9 = And(Equal(x0, 0xA9), Masked(x1, 0xFE, 0x74));
+    return Or(Or(nA1, And(Equal(x0, 0xA3), nA3)), Or(nA8, nA9));
 }
 
 inline VARNEL_VECTOR_INLINE uint64_t FindStops(const char* p, size_t i, size_t nLimit, int nEncode,

@@ -84,23 +84,15 @@ inline VARNEL_VECTOR_INLINE uint64_t MoveMask(V x) {
 #undef VARNEL_VECTOR_INLINE
 #undef VARNEL_VECTOR_TARGET
 
-namespace {
-
-using FindStopsWordsFunction = void (*)(const char*, size_t, size_t, int, size_t, uint64_t*,
-                                        uint64_t*);
-
-FindStopsWordsFunction BestFindStopsWords() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? avx2::FindStopsWords : sse2::FindStopsWords;
-}
-
-const FindStopsWordsFunction kFindStopsWords = BestFindStopsWords();
-
-}  // namespace
-
-void FindStopsWords(const char* p, size_t i, size_t nLimit, int nEncode, size_t nWords,
-                    uint64_t* pStops, uint64_t* pAscii) {
-    kFindStopsWords(p, i, nLimit, nEncode, nWords, pStops, pAscii);
+// The widest body at or below the level; a level above AVX2 that this file
+// does not know takes AVX2.
+FindStopsWordsFunction StopScanAt(varnel::SimdLevel level) {
+    int nLevel = static_cast<int>(level);
+    if (nLevel >= static_cast<int>(varnel::SimdLevel::kAvx2) &&
+        varnel::SimdLevelRuns(varnel::SimdLevel::kAvx2))
+        return avx2::FindStopsWords;
+    if (nLevel >= static_cast<int>(varnel::SimdLevel::kSse2)) return sse2::FindStopsWords;
+    return FindStopsWordsOneByOne;
 }
 
 }  // namespace varnel_host
