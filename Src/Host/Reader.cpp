@@ -453,10 +453,11 @@ bool ReaderPass::CapitalAt(size_t nPos) const {
 }
 
 // In wrapped text a line break is a blank, so the splitter's English rule
-// would end a '.' of single-byte text in front of one.
+// would end a '.' of single-byte text in front of one. The text is read from
+// where both the splitter's sentence and the one being built have begun.
 bool ReaderPass::SplitterWouldEndDot(size_t nDot) const {
     if (!m_bWrapped || nDot + 1 >= m_n || !IsLineEnd(m_p[nDot + 1])) return false;
-    for (size_t i = m_nSplitterStart; i < nDot; ++i)
+    for (size_t i = std::max(m_nSplitterStart, m_nStart); i < nDot; ++i)
         if (static_cast<unsigned char>(m_p[i]) >= 0x80) return false;
     return true;
 }

@@ -161,29 +161,37 @@ void SpanSplitter::GiveAll(const char* p, size_t nSegment, size_t nEnd, SpanSink
     m_vLibrary.clear();
 }
 
-// Of the library's sentences from nSegment on, read up to nKnown: a boundary
-// between two of them is final when the options keep it (one sentence ends
-// and the next starts where the library's do) and enough of the next
-// sentence has been read for the options to judge it. Gives the sentences
-// before the last such boundary and returns it; nSegment when there is none.
+// Of the library's sentences from nSegment on, read up to nKnown: a cut
+// between two of the options' sentences is final when enough has been read
+// behind it for the options to judge it, and the library, splitting from the
+// cut, finds the sentences that it finds in the whole (the cut lies between
+// two of its sentences, or it ends the one the cut lies in where the whole
+// does). Gives the sentences before the last such cut and returns it;
+// nSegment when there is none.
 size_t SpanSplitter::GiveFinal(const char* p, size_t nSegment, size_t nKnown, SpanSink& out,
                                uint64_t nBase) {
     if (m_vLibrary.size() < 2) return nSegment;
     ApplyOptions(p, nSegment, nKnown);
-    const std::vector<Span>& vLib = m_vLibrary;
-    const std::vector<Span>& vFin = m_vFinal;
     size_t nNeed = m_nLookAhead > 0 ? m_nLookAhead : 1;
-    size_t j = vFin.size();  // the final sentences that end at or before the boundary: [0, j)
-    for (size_t i = vLib.size() - 1; i-- > 0;) {
-        size_t nEnd = vLib[i].nEnd - nSegment, nNext = vLib[i + 1].nStart - nSegment;
-        while (j > 0 && vFin[j - 1].nEnd > nEnd) --j;
-        if (nKnown - nSegment - nNext < nNeed) continue;
-        if (j > 0 && j < vFin.size() && vFin[j - 1].nEnd == nEnd && vFin[j].nStart == nNext) {
-            for (size_t k = 0; k < j; ++k) out.Add(Shifted(vFin[k], nBase + nSegment));
-            m_vLibrary.erase(m_vLibrary.begin(),
-                             m_vLibrary.begin() + static_cast<ptrdiff_t>(i + 1));
-            return nSegment + nEnd;
+    size_t i = m_vLibrary.size();  // the library's sentences that end after the cut: [i, ...)
+    for (size_t j = m_vFinal.size(); j-- > 1;) {
+        size_t nCut = nSegment + m_vFinal[j - 1].nEnd;
+        if (nKnown - nCut < nNeed) continue;
+        size_t nNext = nCut;  // where the library's next sentence starts
+        while (nNext < nKnown && varnel::IsBlank(static_cast<unsigned char>(p[nNext]))) ++nNext;
+        while (i > 0 && m_vLibrary[i - 1].nEnd > nNext) --i;
+        if (i == m_vLibrary.size()) continue;
+        Span& first = m_vLibrary[i];
+        if (first.nStart < nNext) {
+            // The sentence must end before nKnown, not where the bytes read do.
+            if (first.nEnd >= nKnown) continue;
+            size_t nLen = varnel::ScanSentenceEnd(p + nNext, nKnown - nNext, m_nEncode);
+            if (nLen == varnel::kNoSentenceEnd || nNext + nLen != first.nEnd) continue;
+            first.nStart = nNext;
         }
+        for (size_t k = 0; k < j; ++k) out.Add(Shifted(m_vFinal[k], nBase + nSegment));
+        m_vLibrary.erase(m_vLibrary.begin(), m_vLibrary.begin() + static_cast<ptrdiff_t>(i));
+        return nCut;
     }
     return nSegment;
 }
