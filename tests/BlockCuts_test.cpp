@@ -9,6 +9,7 @@
 namespace {
 
 using varnel_host::LastLineCut;
+using varnel_host::LastParagraphCut;
 
 TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
     struct Case {
@@ -58,6 +59,34 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
             EXPECT_EQ(LastLineCut(sText.data(), 0, nSize, 1), nAt + 1) << nSize << " " << nAt;
             EXPECT_EQ(LastLineCut(sText.data(), nAt + 1, nSize, 1), 0u) << nSize << " " << nAt;
         }
+    }
+}
+
+// In wrapped text only a blank line ends what a line feed may cut.
+TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
+    struct Case {
+        const char* sName;
+        std::string sText;
+        int nEncode;
+        size_t nFrom;
+        size_t nExpected;
+    } const kCases[] = {
+        {"a single line feed", "ab\ncd", 1, 0, 0},
+        {"a blank line", "ab\n\ncd\nef", 1, 0, 4},
+        {"the last blank line", "a\n\nb\n\nc", 1, 0, 6},
+        {"blanks, CR and an ideographic space", "a\n \t\r\xE3\x80\x80\nb", 1, 0, 9},
+        {"in GBK", "a\n\xA1\xA1\nb", 0, 0, 5},
+        {"a line of a character", "a\n\xE4\xB8\x80\nb", 1, 0, 0},
+        {"no line feed in front", " \nb", 1, 0, 0},
+        {"a lead byte takes the first line feed", "\xE4\n\nb", 1, 0, 0},
+        {"a GBK first byte takes the first line feed", "\xB0\n\nb", 0, 0, 0},
+        {"a NUL ends a text", std::string("a\nb\0c", 5), 1, 0, 4},
+        {"only after nFrom, read before it", "a\n\nb", 1, 2, 3},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(LastParagraphCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode),
+                  c.nExpected);
     }
 }
 
