@@ -58,6 +58,7 @@ using varnel::ScanSentenceEnd;
 using varnel::ScanSentenceEndFast;
 using varnel::SimdLevel;
 
+
 using Cuts = std::vector<std::pair<size_t, size_t>>;  // first byte and end of each sentence
 
 std::vector<SimdLevel> VectorLevels() {
