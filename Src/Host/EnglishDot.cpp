@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "Punctuation.h"
 
@@ -9,22 +10,16 @@ namespace varnel_host {
 
 namespace {
 
-// Capitalised words that begin a sentence far more often than a name does:
-// after U.S. or etc. they show that a new sentence starts.
-constexpr std::string_view kSentenceStarters[] = {
-    "A",     "An",     "The",     "I",       "He",       "She",   "It",     "We",        "They",
-    "You",   "This",   "That",    "These",   "Those",    "There", "Here",   "His",       "Her",
-    "Its",   "Our",    "Their",   "My",      "Your",     "But",   "And",    "Or",        "So",
-    "Yet",   "Then",   "If",      "When",    "While",    "What",  "Where",  "Why",       "How",
-    "Who",   "Which",  "In",      "On",      "At",       "As",    "For",    "After",     "Before",
-    "Since", "Some",   "Many",    "Most",    "All",      "Each",  "Every",  "No",        "Not",
-    "Now",   "Today",  "However", "Because", "Although", "Still", "Also",   "Meanwhile", "Is",
-    "Are",   "Was",    "Were",    "Do",      "Does",     "Did",   "Can",    "Could",     "Will",
-    "Would", "Should", "Have",    "Has",     "Had",      "Let",   "Please", "Yes",
-};
+// Capitalised words that begin a sentence far more often than a name does,
+// Src/Host/data/sentence-starters.txt: after U.S. or etc. they show that a
+// new sentence starts.
+constexpr char kSentenceStarters[] =
+#include "sentence-starters.inc"
+    ;
 
 bool IsSentenceStarter(const char* p, size_t nLen) {
-    for (std::string_view s : kSentenceStarters)
+    static const std::vector<std::string_view> kWords = WordListLines(kSentenceStarters);
+    for (std::string_view s : kWords)
         if (s == std::string_view(p, nLen)) return true;
     return false;
 }
