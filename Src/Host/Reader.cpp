@@ -187,7 +187,7 @@ void ReaderPass::ScanSentence(const Span& span) {
         if (m_nStart == kNoSentence) {
             i = SkipToStart(i, span.nEnd);
             if (i >= span.nEnd) {
-                m_nPos = span.nEnd;
+                m_nPos = std::max(m_nPos, span.nEnd);  // a run may have gone past it
                 return;
             }
             Begin(i);
