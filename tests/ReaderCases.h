@@ -12,6 +12,12 @@ inline const OptionCase kGbkReaderCases[] = {
      kGbk,
      "\x81\x5B\xBA\xC3\xA1\xA3\xD4\xD9\xBC\xFB\xA1\xA3]",
      {"\x81\x5B\xBA\xC3\xA1\xA3", "\xD4\xD9\xBC\xFB\xA1\xA3]", nullptr}},
+    // 好。 then 　　 and a first byte alone at the end, whose last two bytes A1
+    // A3 only look like 。
+    {"bytes at the end that only look like a mark",
+     kGbk,
+     "\xBA\xC3\xA1\xA3\xA1\xA1\xA1\xA1\xA3",
+     {"\xBA\xC3\xA1\xA3", "\xA3", nullptr}},
 };
 
 #endif

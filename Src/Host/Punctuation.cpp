@@ -85,13 +85,22 @@ void Enter(CharTables& tables, const char* s, int nEncode, uint8_t nFlags, int8_
     if (nPair) tables.anPair[nEncode == 1][nRow][cLast] = nPair;
 }
 
+// Whether a character of the table may change what an end mark in front of
+// it does (CharTables::kAfterMark).
+bool FollowsAMark(const PunctuationEntry& entry) {
+    return (entry.nFlags & (F::kEndMark | F::kCloser | F::kWideBlank)) || entry.nPair < 0 ||
+           entry.nPair == kAsciiSquare || entry.nPair == kWideSquare;
+}
+
 CharTables BuildCharTables() {
     CharTables tables;
     memset(&tables, 0, sizeof tables);
     for (const PunctuationEntry& entry : kPunctuation) {
-        Enter(tables, entry.sUtf8, 1, entry.nFlags, entry.nPair);
-        if (entry.sGbk) Enter(tables, entry.sGbk, 0, entry.nFlags, entry.nPair);
+        uint8_t nFlags = entry.nFlags | (FollowsAMark(entry) ? F::kAfterMark : 0);
+        Enter(tables, entry.sUtf8, 1, nFlags, entry.nPair);
+        if (entry.sGbk) Enter(tables, entry.sGbk, 0, nFlags, entry.nPair);
     }
+    for (char c : {' ', '\t'}) tables.anAsciiFlags[static_cast<unsigned char>(c)] |= F::kAfterMark;
     return tables;
 }
 

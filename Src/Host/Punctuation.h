@@ -64,6 +64,9 @@ struct CharTables {
         kReaderOnly = 8,  // an end mark of the reader mode that the library does not cut at
         kWideBlank = 16,  // U+3000, a blank of the reader mode
         kColon = 32,      // ':' and '：', which may introduce a list
+        // What may change what an end mark right in front of it does: end
+        // marks, closers, blanks and the openers of reference marks ([ ［).
+        kAfterMark = 64,
     };
     uint8_t anAsciiFlags[128];
     int8_t anAsciiPair[128];

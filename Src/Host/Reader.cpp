@@ -97,6 +97,7 @@ class ReaderPass {
     // The walk over the splitter's sentences.
     Span Library(size_t i) const { return m_vSpans[i + m_nShift]; }
     void ScanSentence(const Span& span);
+    bool EndsWithWideMark(const Span& span) const;
     size_t AtStop(size_t i);
     void FeedPair(size_t i, const PairMark& m);
 
@@ -176,6 +177,10 @@ void ReaderPass::Run() {
 void ReaderPass::ScanSentence(const Span& span) {
     m_nSplitterStart = span.nStart;
     SentenceEnd end = EndOfSentence(m_p, span.nStart, span.nEnd, m_nEncode);
+    // The splitter cuts behind a mark; at the end of the text the last bytes
+    // may only look like one.
+    if (end == SentenceEnd::kWide && span.nEnd == m_n && !EndsWithWideMark(span))
+        end = SentenceEnd::kNone;
     size_t nMark = span.nEnd;
     if (end == SentenceEnd::kWide) {
         nMark -= m_nEncode == 1 ? 3 : 2;
@@ -209,6 +214,14 @@ void ReaderPass::ScanSentence(const Span& span) {
     } else {
         AtMark(nMark, span.nEnd, true, end == SentenceEnd::kDot);
     }
+}
+
+// Whether the last character of the splitter's sentence, read from its
+// start, is the wide end mark that its last bytes spell.
+bool ReaderPass::EndsWithWideMark(const Span& span) const {
+    size_t nWide = m_nEncode == 1 ? 3 : 2, i = span.nStart;
+    while (i + nWide < span.nEnd) i += CharLength(m_p + i, m_p + span.nEnd, m_nEncode);
+    return i + nWide == span.nEnd;
 }
 
 // A stop inside one of the splitter's sentences: a pair mark, a '.' that it
@@ -293,6 +306,19 @@ void ReaderPass::MakeRoom() {
 // splitter ended a sentence behind it; bEnglishDot: a '.' that the splitter's
 // English rule ends. Returns where the scan goes on.
 size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot) {
+    // Most marks of Chinese text: a wide mark, no pair open, and nothing
+    // behind it that a rule reads (a run, a closer, a blank, a citation).
+    if (m_open.Depth() == 0 && static_cast<unsigned char>(m_p[nMark]) >= 0x80) {
+        size_t nLen, nNextLen;
+        uint8_t nFlags = CharFlags(m_p + nMark, m_p + m_n, m_nEncode, nLen);
+        if (!(nFlags & CharTables::kBangLike) &&
+            (nAfter == m_n ||
+             !(CharFlags(m_p + nAfter, m_p + m_n, m_nEncode, nNextLen) & CharTables::kAfterMark))) {
+            Cut(nAfter);
+            m_nPos = nAfter;
+            return nAfter;
+        }
+    }
     if (m_p[nMark] == '.') {
         if (size_t nItem = ItemAt(nMark); nItem != kNoSentence) {
             CutBefore(nItem);  // and the item goes on past the '.'
@@ -569,6 +595,10 @@ size_t ReaderPass::FindClose(size_t nFrom) {
 }
 
 size_t ReaderPass::SkipBlanks(size_t nPos, size_t nMax) const {
+    // Most characters are no blank and start with no byte a blank starts with.
+    if (nPos >= m_n) return nPos;
+    unsigned char c = static_cast<unsigned char>(m_p[nPos]);
+    if (c != ' ' && c != '\t' && c != (m_nEncode == 1 ? 0xE3 : 0xA1)) return nPos;
     size_t nLast = std::min(m_n, nPos + nMax);
     while (nPos < nLast) {
         size_t nLen = BlankLength(m_p + nPos, m_p + m_n, m_nEncode);
