@@ -70,6 +70,23 @@ const PunctuationEntry kPunctuation[] = {
     {"\xEF\xBC\x9A", "\xA3\xBA", F::kColon, 0},  // ：
 };
 
+RowTables BuildRowTables() {
+    RowTables rows;
+    memset(&rows, -1, sizeof rows);
+    // GBK: A1 A3 A8 A9; UTF-8: E2 80, E2 81, E3 80, EF B9, EF BC, EF BD.
+    rows.anGbk[0xA1] = 0;
+    rows.anGbk[0xA3] = 1;
+    rows.anGbk[0xA8] = 2;
+    rows.anGbk[0xA9] = 3;
+    rows.anUtf8[0][0x80] = 0;
+    rows.anUtf8[0][0x81] = 1;
+    rows.anUtf8[1][0x80] = 2;
+    rows.anUtf8[2][0xB9] = 3;
+    rows.anUtf8[2][0xBC] = 4;
+    rows.anUtf8[2][0xBD] = 5;
+    return rows;
+}
+
 // Sets the flags and the pair kind of the character s of one encoding.
 void Enter(CharTables& tables, const char* s, int nEncode, uint8_t nFlags, int8_t nPair) {
     size_t nLen = strlen(s);
@@ -106,6 +123,7 @@ CharTables BuildCharTables() {
 
 }  // namespace
 
+const RowTables kRowTables = BuildRowTables();
 const CharTables kCharTables = BuildCharTables();
 
 bool IsQuoteKind(int nKind) { return (nKind >= 1 && nKind <= 5) || nKind == kAsciiQuote; }

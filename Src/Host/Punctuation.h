@@ -30,6 +30,7 @@ inline bool IsSmallLatin(char c) { return c >= 'a' && c <= 'z'; }
 inline bool IsCapitalLatin(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsLatin(char c) { return IsSmallLatin(c) || IsCapitalLatin(c); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiAlnum(char c) { return IsLatin(c) || IsDigit(c); }
 
 // The byte length of the character at p as the splitter reads it: in GBK two
 // bytes when the first is 0x80 or above, in UTF-8 as many as the first byte
@@ -75,22 +76,26 @@ struct CharTables {
 };
 extern const CharTables kCharTables;
 
+// The rows by the bytes that lead a character: in GBK by its first byte, in
+// UTF-8 by its second where the first is E2, E3 or EF; -1 for none.
+struct RowTables {
+    int8_t anGbk[256];
+    int8_t anUtf8[3][256];  // [E2, E3, EF][second byte]
+};
+extern const RowTables kRowTables;
+
 // The row of the wide character at p, -1 when it is in none; nLen is set to
 // its length.
 inline int WideRow(const char* p, const char* pEnd, int nEncode, size_t& nLen) {
     unsigned char c = static_cast<unsigned char>(p[0]);
     if (nEncode != 1) {
         nLen = 2;
-        if (pEnd - p < 2) return -1;
-        return c == 0xA1 ? 0 : c == 0xA3 ? 1 : c == 0xA8 ? 2 : c == 0xA9 ? 3 : -1;
+        return pEnd - p < 2 ? -1 : kRowTables.anGbk[c];
     }
     nLen = 3;
-    if (pEnd - p < 3) return -1;
-    unsigned char c1 = static_cast<unsigned char>(p[1]);
-    if (c == 0xE2) return c1 == 0x80 ? 0 : c1 == 0x81 ? 1 : -1;
-    if (c == 0xE3) return c1 == 0x80 ? 2 : -1;
-    if (c == 0xEF) return c1 == 0xB9 ? 3 : c1 == 0xBC ? 4 : c1 == 0xBD ? 5 : -1;
-    return -1;
+    if (pEnd - p < 3 || c < 0xE2) return -1;
+    int nLead = c == 0xE2 ? 0 : c == 0xE3 ? 1 : c == 0xEF ? 2 : -1;
+    return nLead < 0 ? -1 : kRowTables.anUtf8[nLead][static_cast<unsigned char>(p[1])];
 }
 
 // The flags of the character at p, a character boundary; nLen its length

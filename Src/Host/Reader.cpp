@@ -320,22 +320,34 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
         }
     }
     if (m_p[nMark] == '.') {
+        // A '.' inside a word or number ("3.14", "e.g") is no end.
+        if (!bSplitterEnd && nAfter < m_n && IsAsciiAlnum(m_p[nAfter])) {
+            m_nPos = nAfter;
+            return nAfter;
+        }
         if (size_t nItem = ItemAt(nMark); nItem != kNoSentence) {
             CutBefore(nItem);  // and the item goes on past the '.'
             m_nPos = nAfter;
             return nAfter;
         }
     }
-    MarkRun run = ReadRun(nMark, nAfter);
-    if (run.bCapped) {
-        Cut(run.nEnd);
-        m_nPos = run.nEnd;
-        return run.nEnd;
+    MarkRun run = {nAfter, 1, false};
+    Closers closers = {nAfter, false, false};
+    size_t nEnd = nAfter;
+    // Most marks of English text: a blank and a word behind, no run, closer or
+    // citation.
+    if (!(nAfter + 1 < m_n && m_p[nAfter] == ' ' && IsAsciiAlnum(m_p[nAfter + 1]))) {
+        run = ReadRun(nMark, nAfter);
+        if (run.bCapped) {
+            Cut(run.nEnd);
+            m_nPos = run.nEnd;
+            return run.nEnd;
+        }
+        size_t nLimit = std::min(m_n, nMark + kPairLookAhead);
+        closers = ReadClosers(run.nEnd, nLimit);
+        size_t nCitations = CitationsEnd(closers.nEnd, nLimit);
+        nEnd = nCitations ? nCitations : closers.nEnd;
     }
-    size_t nLimit = std::min(m_n, nMark + kPairLookAhead);
-    Closers closers = ReadClosers(run.nEnd, nLimit);
-    size_t nCitations = CitationsEnd(closers.nEnd, nLimit);
-    size_t nEnd = nCitations ? nCitations : closers.nEnd;
     m_nPos = nEnd;
     bool bEnds = MarkEnds(nMark, run, closers, nEnd, bEnglishDot);
     // A sentence joined from the splitter's ends at last.
