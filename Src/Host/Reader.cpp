@@ -511,7 +511,11 @@ void ReaderPass::AtLineEnd(size_t nBreak, size_t nTo) {
     size_t nNextLine = AfterLineBreak(nBreak);
     if (BlankLineAt(nNextLine) || nTo - m_nStart >= kMaxJoinedSentence ||
         ItemLineFollows(nBreak, nNextLine)) {
-        Cut(nTo);
+        // A line break in wrapped text is a blank, and no sentence ends with
+        // blanks: whether a '.' or the line break ended it, it ends the same.
+        size_t nEnd = nBreak;
+        while (nEnd > m_nStart + 1 && IsBlank(m_p[nEnd - 1])) --nEnd;
+        Cut(nEnd);
         return;
     }
     // A line break inside a paragraph: a blank, and the sentence goes on. A

@@ -22,7 +22,7 @@
 //     by more than a bound.
 // A line end ends a sentence; in wrapped text a single line break is a blank,
 // and a blank line, or a list item after a line that ends with a mark or a
-// colon or is an item itself, ends one. In a sentence that starts with a list
+// colon or is an item itself, ends one, in front of its line break. In a sentence that starts with a list
 // item marker the next marker of the same list starts the next item ("1. The
 // first 2. The second").
 //
