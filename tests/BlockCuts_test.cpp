@@ -11,14 +11,24 @@ namespace {
 using varnel_host::LastLineCut;
 using varnel_host::LastParagraphCut;
 
+struct CutCase {
+    const char* sName;
+    std::string sText;
+    int nEncode;
+    size_t nFrom;
+    size_t nExpected;
+};
+
+template <size_t N>
+void ExpectCuts(size_t (*cut)(const char*, size_t, size_t, int), const CutCase (&cases)[N]) {
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(cut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+    }
+}
+
 TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
-    struct Case {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } const kCases[] = {
+    const CutCase kCases[] = {
         {"the last line feed", "ab\ncd\nef", 1, 0, 6},
         {"none", "abc", 1, 0, 0},
         {"a UTF-8 lead byte takes it", "a\n\xE4\n", 1, 0, 2},
@@ -43,10 +53,7 @@ TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
         {"a run that begins before nFrom", "\xB0\xB0\xB0\n", 0, 3, 0},
         {"a run that stops at a NUL", std::string("\xB0\0\xB0\xB0\n", 5), 0, 0, 5},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastLineCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
-    }
+    ExpectCuts(LastLineCut, kCases);
 }
 
 // The search from the end goes eight bytes at a time: the line feed at every
@@ -64,13 +71,7 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
 
 // In wrapped text only a blank line ends what a line feed may cut.
 TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
-    struct Case {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } const kCases[] = {
+    const CutCase kCases[] = {
         {"a single line feed", "ab\ncd", 1, 0, 0},
         {"a blank line", "ab\n\ncd\nef", 1, 0, 4},
         {"the last blank line", "a\n\nb\n\nc", 1, 0, 6},
@@ -83,11 +84,7 @@ TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
         {"a NUL ends a text", std::string("a\nb\0c", 5), 1, 0, 4},
         {"only after nFrom, read before it", "a\n\nb", 1, 2, 3},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastParagraphCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode),
-                  c.nExpected);
-    }
+    ExpectCuts(LastParagraphCut, kCases);
 }
 
 }  // namespace

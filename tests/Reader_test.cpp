@@ -34,6 +34,30 @@ TEST(Reader, WithClosersIsTheReaderMode) {
     }
 }
 
+// The stop search at each level of the scanner that runs here, and at one it
+// does not know, gives the same sentences.
+TEST(Reader, SameAtEveryLevel) {
+    std::vector<varnel::SimdLevel> levels = {varnel::SimdLevel::kScalar, varnel::SimdLevel::kWord};
+    for (varnel::SimdLevel level : {varnel::SimdLevel::kSse2, varnel::SimdLevel::kAvx2})
+        if (varnel::SimdLevelRuns(level)) levels.push_back(level);
+    levels.push_back(
+        static_cast<varnel::SimdLevel>(static_cast<int>(varnel::SimdLevel::kAvx2) + 1));
+    for (const FixtureCase& c : ReaderFixtures()) {
+        std::string sText;
+        for (int i = 0; i < 8; ++i) sText += c.sText + (i % 2 ? "\n\n" : " ");
+        std::vector<Span> vLibrary = LibrarySpans(sText, c.nEncode), vBest = vLibrary;
+        varnel_host::ApplySentenceOptions(sText.data(), sText.size(), c.nEncode, ReaderFor(c),
+                                          vBest);
+        for (varnel::SimdLevel level : levels) {
+            SCOPED_TRACE(c.sName + " at level " + std::to_string(static_cast<int>(level)));
+            std::vector<Span> vSpans = vLibrary;
+            varnel_host::ApplySentenceOptions(sText.data(), sText.size(), c.nEncode, ReaderFor(c),
+                                              vSpans, level);
+            EXPECT_EQ(Texts(sText, vSpans), Texts(sText, vBest));
+        }
+    }
+}
+
 // A quotation goes on past an end mark when its closer lies within
 // kPairLookAhead bytes of the mark, and not one byte further.
 TEST(Reader, PairLookAheadBound) {
