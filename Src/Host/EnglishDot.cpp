@@ -100,14 +100,16 @@ bool EndsSpacedEllipsis(const char* p, size_t nFloor, size_t nDot) {
 // The length of the bullet at p[nPos..nEnd), or 0: '-', '*', and • and · of
 // the encoding.
 size_t BulletLength(const char* p, size_t nPos, size_t nEnd, int nEncode) {
-    static constexpr std::string_view kBullets[] = {"\xE2\x80\xA2", "\xC2\xB7", "\xA1\xA4"};
     if (nPos >= nEnd) return 0;
-    if (p[nPos] == '-' || p[nPos] == '*') return 1;
-    std::string_view sRest(p + nPos, nEnd - nPos);
-    // • and · in UTF-8, · in GBK.
-    for (size_t i = nEncode == 1 ? 0 : 2; i < (nEncode == 1 ? 2 : 3); ++i)
-        if (sRest.substr(0, kBullets[i].size()) == kBullets[i]) return kBullets[i].size();
-    return 0;
+    unsigned char c = static_cast<unsigned char>(p[nPos]);
+    if (c == '-' || c == '*') return 1;
+    // • E2 80 A2 and · C2 B7 in UTF-8, · A1 A4 in GBK.
+    auto bullet = [&](const char* s, size_t nLen) {
+        return nEnd - nPos >= nLen && memcmp(p + nPos, s, nLen) == 0 ? nLen : 0;
+    };
+    if (nEncode != 1) return c == 0xA1 ? bullet("\xA1\xA4", 2) : 0;
+    if (c == 0xE2) return bullet("\xE2\x80\xA2", 3);
+    return c == 0xC2 ? bullet("\xC2\xB7", 2) : 0;
 }
 
 }  // namespace
