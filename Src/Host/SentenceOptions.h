@@ -5,9 +5,10 @@
 // A sentence is a span of bytes of the text: options only move ends and
 // starts (a closer moves from the start of one sentence to the end of the
 // one before, sentences join with what lies between them, and the reader mode
-// also ends a sentence at a '.' inside one of the library's, which its
-// English rule passed over), so every sentence stays a piece of the text as
-// it was given, and the sentences stay in order.
+// also ends a sentence inside one of the library's: at a '.' that its English
+// rule passed over, at an end mark it does not know, in front of a list item,
+// at the look-ahead in a run of marks), so every sentence stays a piece of
+// the text as it was given, and the sentences stay in order.
 #ifndef VARNEL_HOST_SENTENCEOPTIONS_H
 #define VARNEL_HOST_SENTENCEOPTIONS_H
 
