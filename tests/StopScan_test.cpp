@@ -80,6 +80,52 @@ TEST(StopScan, WordsEqualTheReference) {
     }
 }
 
+// Every character of the rows that wide stops are in, and every ASCII byte,
+// side by side: the search at each level against the reference, so that each
+// half of each byte that the look-up tables classify is tried.
+TEST(StopScan, EveryCharacterOfTheStopRowsEqualsTheReference) {
+    std::string sUtf8, sGbk;
+    for (int c = 1; c < 0x80; ++c) sUtf8 += static_cast<char>(c);
+    sGbk = sUtf8;
+    for (int c : {0xE2, 0xE3, 0xEF}) {
+        for (int c1 = 0x80; c1 < 0xC0; ++c1) {
+            for (int c2 = 0x80; c2 < 0xC0; ++c2) {
+                sUtf8 += static_cast<char>(c);
+                sUtf8 += static_cast<char>(c1);
+                sUtf8 += static_cast<char>(c2);
+            }
+        }
+    }
+    for (int c = 0x81; c < 0xFF; ++c) {
+        for (int c1 = 0x40; c1 < 0xFF; ++c1) {
+            sGbk += static_cast<char>(c);
+            sGbk += static_cast<char>(c1);
+        }
+    }
+    for (SimdLevel level : Levels()) {
+        varnel_host::FindStopsWordsFunction find = varnel_host::StopScanAt(level);
+        for (int nEncode : {0, 1}) {
+            const std::string& s = nEncode == 1 ? sUtf8 : sGbk;
+            std::vector<char> text(s.begin(), s.end());
+            size_t nSize = text.size(), nFound = 0;
+            for (size_t i = 0; i < nSize; i += 4 * 64) {
+                uint64_t anStops[4], anAscii[4];
+                find(text.data(), i, nSize, nEncode, 4, anStops, anAscii);
+                for (size_t w = 0; w < 4; ++w) {
+                    uint64_t nAscii = 0;
+                    uint64_t nExpected = varnel_host::FindStopsOneByOne(text.data(), i + 64 * w, 0,
+                                                                        nSize, nEncode, nAscii);
+                    ASSERT_EQ(anStops[w], nExpected)
+                        << "level " << static_cast<int>(level) << " encode " << nEncode << " at "
+                        << i + 64 * w;
+                    nFound += static_cast<size_t>(__builtin_popcountll(nExpected));
+                }
+            }
+            EXPECT_GT(nFound, 30u);
+        }
+    }
+}
+
 // Every character of the punctuation table that the reader mode must stop at
 // is a stop: each pair mark, each closer but the apostrophe (read only behind
 // an end mark), each end mark that the library does not cut at.
@@ -124,6 +170,8 @@ TEST(StopScan, Characters) {
         {"\xA3\xA8", 0, true},       // （
         {"\xA3\xAC", 0, false},      // ，
         {"\xA3\xDB", 0, true},       // ［
+        {"\xE2\x80\xB9", 1, true},   // ‹, found with “ ” by the halves of its bytes
+        {"\xEF\xBD\x92", 1, false},  // ｒ
         {".", 0, true},
         {"?", 1, false},
     };

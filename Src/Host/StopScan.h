@@ -17,7 +17,7 @@ namespace varnel_host {
 // { }, every wide pair mark of the punctuation table and the end marks that
 // the library does not cut at (｡ ﹖ ﹗ ‼ ⁇ ⁈ ⁉), found by their bytes whether
 // or not they start a character there; a few other characters are found too
-// (〒〓): the caller judges. nAscii gets bit k where p[i + k] is below 0x80,
+// (〒〓‸‹‽ｑｫｭ): the caller judges. nAscii gets bit k where p[i + k] is below 0x80,
 // for GBK's character boundaries.
 uint64_t FindStops(const char* p, size_t i, size_t nLimit, int nEncode, uint64_t& nAscii);
 

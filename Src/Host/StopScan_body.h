@@ -1,10 +1,11 @@
 // The search for stop characters, written once for a vector V of kWidth
 // bytes and compiled once per instruction set (StopScan_x86.cpp): the bytes
-// at each position and the two after it are compared at once, and the
-// results or'ed into one bit per position. The same tests as IsStopAt.
-// Included inside a namespace of its own, where V and its operations are
-// defined, with VARNEL_VECTOR_INLINE and VARNEL_VECTOR_TARGET naming the
-// instruction set.
+// at each position and the two after it are tested at once, and the results
+// or'ed into one bit per position. The same tests as IsStopAt. Included
+// inside a namespace of its own, where V and its operations are defined,
+// with VARNEL_VECTOR_INLINE and VARNEL_VECTOR_TARGET naming the instruction
+// set. With a byte shuffle (kNibbleLookup), each byte is classified by its
+// two halves in 16-entry tables (StopNibbles.h); else by compares.
 
 // The tests on each byte, from the instruction set's compare, unsigned
 // maximum and minimum.
@@ -21,18 +22,19 @@ inline VARNEL_VECTOR_INLINE V AsciiStops(V x) {
     return Or(m, Or(Masked(x, 0xDF, '['), Masked(x, 0xDF, ']')));  // [ { ] }
 }
 
-// E2 80 98 99 9C 9D BC: ‘’“”‼; E2 81 87 to 89: ⁇⁈⁉; E3 80 88 to 97:
-// 〈〉《》「」『』【】〒〓〔〕〖〗; E3 80 9D 9E: 〝〞; EF B9 96 97: ﹖﹗;
-// EF BC 88 89 BB BD: （）［］; EF BD 9B 9D A1: ｛｝｡.
+// E2 80 98 99 9C 9D BC (B8 B9 BD): ‘’“”‼ (‸‹‽); E2 81 87 to 89: ⁇⁈⁉; E3 80
+// 88 to 97: 〈〉《》「」『』【】〒〓〔〕〖〗; E3 80 9D 9E: 〝〞; EF B9 96 97:
+// ﹖﹗; EF BC 88 89 BB BD: （）［］; EF BD 9B 9D A1 (91 AB AD): ｛｝｡ (ｑｫｭ).
 inline VARNEL_VECTOR_INLINE V Utf8Stops(const char* p, V x0) {
     V x1 = Load(p + 1), x2 = Load(p + 2);
     V nSecond80 = Equal(x1, 0x80);
-    V nE2 = And(Equal(x0, 0xE2), Or(And(nSecond80, Or(Masked(x2, 0xFA, 0x98), Equal(x2, 0xBC))),
+    V nE2 = And(Equal(x0, 0xE2), Or(And(nSecond80, Masked(x2, 0xDA, 0x98)),
                                     And(Equal(x1, 0x81), InRange(x2, 0x87, 0x89))));
     V nE3 =
         And(And(Equal(x0, 0xE3), nSecond80), Or(InRange(x2, 0x88, 0x97), InRange(x2, 0x9D, 0x9E)));
     V nBC = Or(Masked(x2, 0xFE, 0x88), Or(Equal(x2, 0xBB), Equal(x2, 0xBD)));
-    V nBD = Or(Equal(x2, 0x9B), Or(Equal(x2, 0x9D), Equal(x2, 0xA1)));
+    V nBDLow = Or(Masked(x2, 0x0F, 0x01), Or(Masked(x2, 0x0F, 0x0B), Masked(x2, 0x0F, 0x0D)));
+    V nBD = And(InRange(x2, 0x91, 0xAD), nBDLow);
     V nEF = Or(And(Equal(x1, 0xBC), nBC), And(Equal(x1, 0xBD), nBD));
     nEF = And(Equal(x0, 0xEF), Or(nEF, And(Equal(x1, 0xB9), Masked(x2, 0xFE, 0x96))));
     return Or(nE2, Or(nE3, nEF));
@@ -49,26 +51,61 @@ inline VARNEL_VECTOR_INLINE V GbkStops(const char* p, V x0) {
     return Or(Or(nA1, And(Equal(x0, 0xA3), nA3)), Or(nA8, nA9));
 }
 
+// The classes that the bytes at a position and the kBytes - 1 after it have
+// in common, each byte looked up by its two halves: not zero where a stop
+// starts. x0 is split into its halves already. W is V; a template parameter,
+// so that an instruction set without the shuffle compiles none of this.
+template <size_t kBytes, class W>
+inline VARNEL_VECTOR_INLINE W NibbleClasses(const char* p, W nLow0, W nHigh0,
+                                            const StopNibbleTables<kBytes>& tables) {
+    W nLowHalf = Set(0x0F);
+    W m = And(LookUp(tables.anLow[0], nLow0), LookUp(tables.anHigh[0], nHigh0));
+    for (size_t j = 1; j < kBytes; ++j) {
+        W x = Load(p + j);
+        m = And(m, And(LookUp(tables.anLow[j], And(x, nLowHalf)),
+                       LookUp(tables.anHigh[j], And(HighHalf(x), nLowHalf))));
+    }
+    return m;
+}
+
+// The stops of one vector at p, x its bytes, as bits; nAscii gets the bits of
+// the bytes below 0x80.
+template <class W = V>
+inline VARNEL_VECTOR_INLINE uint64_t VectorStops(const char* p, W x, int nEncode,
+                                                 uint64_t& nAscii) {
+    nAscii = ~MoveMask(x) & kAllBits;
+    if constexpr (kNibbleLookup) {
+        W nLowHalf = Set(0x0F);
+        W nLow = And(x, nLowHalf), nHigh = And(HighHalf(x), nLowHalf);
+        W m = NibbleClasses(p, nLow, nHigh, kStopNibbles.ascii);
+        // A wide stop starts with a byte of 0x80 or above.
+        if (nAscii != kAllBits)
+            m = Or(m, nEncode == 1 ? NibbleClasses(p, nLow, nHigh, kStopNibbles.utf8)
+                                   : NibbleClasses(p, nLow, nHigh, kStopNibbles.gbk));
+        return ~MoveMask(Same(m, Set(0))) & kAllBits;
+    } else {
+        uint64_t nFound = MoveMask(AsciiStops(x));
+        if (nAscii != kAllBits) nFound |= MoveMask(nEncode == 1 ? Utf8Stops(p, x) : GbkStops(p, x));
+        return nFound;
+    }
+}
+
 inline VARNEL_VECTOR_INLINE uint64_t FindStops(const char* p, size_t i, size_t nLimit, int nEncode,
                                                uint64_t& nAscii) {
-    uint64_t nStops = 0;
-    nAscii = 0;
+    // Kept in registers, and written once: the caller's word may alias the text.
+    uint64_t nStops = 0, nFoundAscii = 0;
     // A window reads kWidth + 2 bytes: a character at its last position
     // reaches two further.
     // The later blocks of FindStopsWords may start at or past the limit.
     size_t nVector = nLimit > i && nLimit - i >= 64 + 2 ? 64 : 0;
     for (size_t k = 0; k < nVector; k += kWidth) {
-        V x = Load(p + i + k);
-        uint64_t nWindowAscii = ~MoveMask(x) & kAllBits;
-        uint64_t nFound = MoveMask(AsciiStops(x));
-        // A wide stop starts with a byte of 0x80 or above.
-        if (nWindowAscii != kAllBits)
-            nFound |= MoveMask(nEncode == 1 ? Utf8Stops(p + i + k, x) : GbkStops(p + i + k, x));
-        nStops |= nFound << k;
-        nAscii |= nWindowAscii << k;
+        uint64_t nWindowAscii;
+        nStops |= VectorStops(p + i + k, Load(p + i + k), nEncode, nWindowAscii) << k;
+        nFoundAscii |= nWindowAscii << k;
     }
-    if (nVector == 64) return nStops;
-    return nStops | FindStopsOneByOne(p, i, nVector, nLimit, nEncode, nAscii);
+    if (nVector != 64) nStops |= FindStopsOneByOne(p, i, nVector, nLimit, nEncode, nFoundAscii);
+    nAscii = nFoundAscii;
+    return nStops;
 }
 
 // Several blocks in one call, so that the call and the constants it sets up

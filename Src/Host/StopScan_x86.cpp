@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "StopNibbles.h"
 #include "StopScan.h"
 
 namespace varnel_host {
@@ -18,6 +19,7 @@ namespace sse2 {
 using V = __m128i;
 constexpr size_t kWidth = 16;
 constexpr uint64_t kAllBits = 0xFFFF;
+constexpr bool kNibbleLookup = false;  // the byte shuffle came with SSSE3
 
 inline VARNEL_VECTOR_INLINE V Load(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -46,6 +48,7 @@ namespace avx2 {
 using V = __m256i;
 constexpr size_t kWidth = 32;
 constexpr uint64_t kAllBits = 0xFFFFFFFF;
+constexpr bool kNibbleLookup = true;
 
 inline VARNEL_VECTOR_INLINE V Load(const char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -75,6 +78,13 @@ inline VARNEL_VECTOR_INLINE V And(V a, V b) { return _mm256_and_si256(a, b); }
 inline VARNEL_VECTOR_INLINE V Or(V a, V b) { return _mm256_or_si256(a, b); }
 inline VARNEL_VECTOR_INLINE uint64_t MoveMask(V x) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(x));
+}
+// Each byte's high half in its low four bits, with bits of its neighbour
+// above them, which the caller masks off.
+inline VARNEL_VECTOR_INLINE V HighHalf(V x) { return _mm256_srli_epi16(x, 4); }
+// pTable[b] for each byte b below 16, from a table written for both lanes.
+inline VARNEL_VECTOR_INLINE V LookUp(const uint8_t* pTable, V b) {
+    return _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(pTable)), b);
 }
 
 #include "StopScan_body.h"
