@@ -79,23 +79,21 @@ struct Closers {
     bool bAside;      // the last pair they close is a bracket or title inside the sentence
 };
 
-class ReaderPass {
+class ReaderPass final : public OptionsPass {
   public:
-    ReaderPass(const char* p, size_t n, int nEncode, const Abbreviations& abbreviations,
-               bool bWrapped, FindStopsWordsFunction find, std::vector<Span>& vSpans)
-        : m_p(p),
-          m_n(n),
-          m_nEncode(nEncode),
+    ReaderPass(int nEncode, const Abbreviations& abbreviations, bool bWrapped,
+               FindStopsWordsFunction find)
+        : m_nEncode(nEncode),
           m_bWrapped(bWrapped),
           m_abbreviations(abbreviations),
-          m_vSpans(vSpans),
-          m_cursor(p, n, nEncode, find) {}
+          m_cursor(nEncode, find) {}
 
-    void Run();
+    void Start(const char* p, size_t nStart, SpanSink& out, uint64_t nBase) override;
+    void Add(const Span* pSpans, size_t nSpans, size_t nEnd) override;
+    void Finish(size_t nEnd) override;
 
   private:
     // The walk over the splitter's sentences.
-    Span Library(size_t i) const { return m_vSpans[i + m_nShift]; }
     void ScanSentence(const Span& span);
     bool EndsWithWideMark(const Span& span) const;
     size_t AtStop(size_t i);
@@ -106,11 +104,10 @@ class ReaderPass {
     void Begin(size_t nStart);
     void Cut(size_t nEnd);
     void CutBefore(size_t nItem);
-    void Emit(const Span& span) {  // written over the splitter's sentences already read
-        if (m_nOut == m_nRead) MakeRoom();
-        m_vSpans[m_nOut++] = span;
+    void Emit(const Span& span) {
+        m_pOut->Add(
+            {static_cast<size_t>(span.nStart + m_nBase), static_cast<size_t>(span.nEnd + m_nBase)});
     }
-    void MakeRoom();
 
     // The rules.
     size_t AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot);
@@ -140,17 +137,15 @@ class ReaderPass {
     size_t WordFloor(size_t nDot) const;
     uint8_t FlagsBefore(size_t nPos, size_t& nLen) const;
 
-    const char* m_p;
-    size_t m_n;
     int m_nEncode;
     bool m_bWrapped;
     const Abbreviations& m_abbreviations;
-    std::vector<Span>& m_vSpans;
     StopCursor m_cursor;
+    const char* m_p = nullptr;
+    size_t m_n = 0;  // where the text ends, or as far as it is known to hold no end
+    SpanSink* m_pOut = nullptr;
+    uint64_t m_nBase = 0;
 
-    size_t m_nOut = 0;              // sentences written at the head of m_vSpans
-    size_t m_nRead = 0;             // where the first of the splitter's sentences not read yet is
-    size_t m_nShift = 0;            // how far the unread sentences moved to make room
     size_t m_nSplitterStart = 0;    // the splitter's sentence being scanned
     size_t m_nPos = 0;              // everything before it is judged
     size_t m_nStart = kNoSentence;  // the sentence being built
@@ -160,16 +155,38 @@ class ReaderPass {
     size_t m_nOpenUntil = 0;        // an open pair closes before here
 };
 
-void ReaderPass::Run() {
-    size_t nSpans = m_vSpans.size();
+void ReaderPass::Start(const char* p, size_t nStart, SpanSink& out, uint64_t nBase) {
+    m_p = p;
+    m_n = nStart;
+    m_cursor.Start(p, nStart);
+    m_pOut = &out;
+    m_nBase = nBase;
+    m_nSplitterStart = m_nPos = nStart;
+    m_nStart = kNoSentence;
+    m_list = {};
+    m_bLineItem = false;
+    m_open.Clear();
+    m_nOpenUntil = 0;
+}
+
+void ReaderPass::Add(const Span* pSpans, size_t nSpans, size_t nEnd) {
+    if (nEnd != m_n) {
+        m_n = nEnd;
+        m_cursor.SetEnd(nEnd);
+    }
     for (size_t i = 0; i < nSpans; ++i) {
-        Span span = Library(i);
-        m_nRead = i + m_nShift + 1;
-        if (span.nEnd <= m_nPos) continue;  // taken into a run, its closers or citations
-        ScanSentence(span);
+        // A sentence taken into a run, its closers or citations is passed.
+        if (pSpans[i].nEnd > m_nPos) ScanSentence(pSpans[i]);
+    }
+}
+
+void ReaderPass::Finish(size_t nEnd) {
+    if (nEnd != m_n) {
+        m_n = nEnd;
+        m_cursor.SetEnd(nEnd);
     }
     if (m_nStart != kNoSentence) Emit({m_nStart, m_nPos});
-    m_vSpans.resize(m_nOut);
+    m_nStart = kNoSentence;
 }
 
 // One sentence of the splitter: the stops in front of its end mark, then the
@@ -288,17 +305,6 @@ void ReaderPass::CutBefore(size_t nItem) {
     while (IsBlank(m_p[nEnd - 1])) --nEnd;
     Cut(nEnd);
     Begin(nItem);
-}
-
-// Where a sentence of the splitter gives more than one, the unread ones move
-// up, by as many as are left, so that the moves cost no more than the
-// sentences made.
-void ReaderPass::MakeRoom() {
-    size_t nOld = m_vSpans.size(), nMore = nOld - m_nRead + 16;
-    m_vSpans.resize(nOld + nMore);
-    std::move_backward(m_vSpans.begin() + m_nRead, m_vSpans.begin() + nOld, m_vSpans.end());
-    m_nRead += nMore;
-    m_nShift += nMore;
 }
 
 // The end mark at nMark, nAfter its end: with the marks, closers and
@@ -670,9 +676,9 @@ size_t ReaderPass::WordFloor(size_t nDot) const {
 
 }  // namespace
 
-void ApplyReader(const char* p, size_t n, int nEncode, const Abbreviations& abbreviations,
-                 bool bWrapped, varnel::SimdLevel level, std::vector<Span>& vSpans) {
-    ReaderPass(p, n, nEncode, abbreviations, bWrapped, StopScanAt(level), vSpans).Run();
+std::unique_ptr<OptionsPass> MakeReaderPass(int nEncode, const Abbreviations& abbreviations,
+                                            bool bWrapped, varnel::SimdLevel level) {
+    return std::make_unique<ReaderPass>(nEncode, abbreviations, bWrapped, StopScanAt(level));
 }
 
 size_t ReaderLookAhead() {

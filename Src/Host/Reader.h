@@ -22,9 +22,9 @@
 //     by more than a bound.
 // A line end ends a sentence; in wrapped text a single line break is a blank,
 // and a blank line, or a list item after a line that ends with a mark or a
-// colon or is an item itself, ends one, in front of its line break. In a sentence that starts with a list
-// item marker the next marker of the same list starts the next item ("1. The
-// first 2. The second").
+// colon or is an item itself, ends one, in front of its line break. In a sentence that starts with
+// a list item marker the next marker of the same list starts the next item ("1. The first 2. The
+// second").
 //
 // The look-ahead contract: a rule reads nothing before the sentence it
 // judges began, and nothing more than ReaderLookAhead() bytes past the end of
@@ -35,7 +35,7 @@
 #define VARNEL_HOST_READER_H
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "Abbreviations.h"
 #include "Scanner.h"
@@ -57,11 +57,11 @@ constexpr size_t kMaxBlanks = 16;
 // splitter's next end behind this many bytes.
 constexpr size_t kMaxJoinedSentence = size_t(32) << 10;
 
-// The reader mode over the splitter's sentences of p[0..n), in place;
-// bWrapped reads single line breaks as blanks. The stop search runs at the
-// instruction-set level given.
-void ApplyReader(const char* p, size_t n, int nEncode, const Abbreviations& abbreviations,
-                 bool bWrapped, varnel::SimdLevel level, std::vector<Span>& vSpans);
+// The reader mode over the splitter's sentences, as they come; bWrapped reads
+// single line breaks as blanks. The stop search runs at the instruction-set
+// level given.
+std::unique_ptr<OptionsPass> MakeReaderPass(int nEncode, const Abbreviations& abbreviations,
+                                            bool bWrapped, varnel::SimdLevel level);
 
 // The bytes past a boundary that the reader mode reads to decide it.
 size_t ReaderLookAhead();

@@ -23,6 +23,9 @@ constexpr size_t kFirstSpans = 64;
 // what a text of one-byte sentences costs in spans stays within megabytes.
 constexpr size_t kOptionsStretch = size_t(64) << 10;
 
+// The library's sentences handed to the options' pass at a time.
+constexpr size_t kPassBatch = 64;
+
 Span Shifted(const Span& span, uint64_t nBy) {
     return {static_cast<size_t>(span.nStart + nBy), static_cast<size_t>(span.nEnd + nBy)};
 }
@@ -43,19 +46,26 @@ void SpanBuffer::Grow() {
 
 SpanSplitter::SpanSplitter(int nEncode, const SentenceOptions& options)
     : m_nEncode(nEncode), m_options(options), m_nLookAhead(SentenceOptionsLookAhead(options)) {
-    m_block.level = varnel::BestSimdLevel();
+    UseSimdLevel(varnel::BestSimdLevel());
 }
 
-// Calls onSentence(span) for each of the library's sentences of p[0..n), in
-// order, and onText(start, end) behind the last sentence of each text (every
-// NUL ends one). The scanner is asked about a text as if it ran to n; the
-// bytes are searched for a NUL a stretch ahead of the sentences found, and a
-// sentence that a NUL cuts short is scanned again up to it. So the NUL search
-// and the scan read each byte from memory once, and a text of many NULs is
-// still scanned in linear time: what is scanned again ends at the NUL.
+void SpanSplitter::UseSimdLevel(varnel::SimdLevel level) {
+    m_block.level = level;
+    m_pPass = MakeOptionsPass(m_nEncode, m_options, level);
+}
+
+// Calls onSentence(span, end) for each of the library's sentences of
+// p[0..n), in order, with where its text ends: at its NUL, or at n when none
+// has been found, and then none lies within nAhead bytes behind the span; and
+// onText(start, end) behind the last sentence of each text (every NUL ends
+// one). The scanner is asked about a text as if it ran to n; the bytes are
+// searched for a NUL a stretch ahead of the sentences found, and a sentence
+// that a NUL cuts short is scanned again up to it. So the NUL search and the
+// scan read each byte from memory once, and a text of many NULs is still
+// scanned in linear time: what is scanned again ends at the NUL.
 template <class OnSentence, class OnText>
-void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, OnSentence&& onSentence,
-                                          OnText&& onText) {
+void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, size_t nAhead,
+                                          OnSentence&& onSentence, OnText&& onText) {
     // The text in progress is [nTextStart, nTextEnd); nTextEnd stays n until
     // its NUL is found. No byte of [nTextStart, nChecked) is a NUL.
     size_t nPos = 0, nTextStart = 0, nTextEnd = n, nChecked = 0;
@@ -76,8 +86,9 @@ void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, OnSentence&& 
         if (!varnel::NextCutInWindow(p + nPos, m_block, nLen))
             nLen = varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
         size_t nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
-        if (nEnd > nChecked && nTextEnd == n) {
-            size_t nStop = nEnd > nChecked + kNulStretch ? nEnd : nChecked + kNulStretch;
+        if (nEnd + nAhead > nChecked && nTextEnd == n) {
+            size_t nNeed = nEnd + nAhead;
+            size_t nStop = nNeed > nChecked + kNulStretch ? nNeed : nChecked + kNulStretch;
             if (nStop > n) nStop = n;
             const void* pNul = memchr(p + nChecked, 0, nStop - nChecked);
             nChecked = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - p) : nStop;
@@ -89,7 +100,7 @@ void SpanSplitter::ForEachLibrarySentence(const char* p, size_t n, OnSentence&& 
             nLen = varnel::ScanSentenceEndBeyond(p + nPos, nTextEnd - nPos, m_nEncode, m_block);
             nEnd = nLen == varnel::kNoSentenceEnd ? nTextEnd : nPos + nLen;
         }
-        onSentence(Span{nPos, nEnd});
+        onSentence(Span{nPos, nEnd}, nTextEnd);
         nPos = nEnd;
     }
 }
@@ -103,11 +114,30 @@ void SpanSplitter::Split(const char* p, size_t n, SpanSink& out, uint64_t nBase)
 
 void SpanSplitter::SplitPlain(const char* p, size_t n, SpanSink& out, uint64_t nBase) {
     ForEachLibrarySentence(
-        p, n, [&](const Span& span) { out.Add(Shifted(span, nBase)); }, [](size_t, size_t) {});
+        p, n, 0, [&](const Span& span, size_t) { out.Add(Shifted(span, nBase)); },
+        [](size_t, size_t) {});
 }
 
+// The options' pass over the library's sentences as the scan finds them, a
+// few at a time, while their bytes are at hand.
 void SpanSplitter::SplitWithOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase) {
-    SplitOptions(p, n, out, nBase, true);
+    Span aBatch[kPassBatch];
+    size_t nBatch = 0;
+    m_pPass->Start(p, 0, out, nBase);
+    ForEachLibrarySentence(
+        p, n, m_nLookAhead,
+        [&](const Span& span, size_t nTextEnd) {
+            aBatch[nBatch++] = span;
+            if (nBatch < kPassBatch) return;
+            m_pPass->Add(aBatch, nBatch, nTextEnd);
+            nBatch = 0;
+        },
+        [&](size_t, size_t nEnd) {
+            m_pPass->Add(aBatch, nBatch, nEnd);
+            nBatch = 0;
+            m_pPass->Finish(nEnd);
+            if (nEnd < n) m_pPass->Start(p, nEnd + 1, out, nBase);  // past the NUL
+        });
 }
 
 // The options over the library's sentences of p[0..n), a stretch at a time:
@@ -120,8 +150,8 @@ size_t SpanSplitter::SplitOptions(const char* p, size_t n, SpanSink& out, uint64
     m_vLibrary.clear();
     size_t nSegment = 0, nNextTry = kOptionsStretch;
     ForEachLibrarySentence(
-        p, n,
-        [&](const Span& span) {
+        p, n, 0,
+        [&](const Span& span, size_t) {
             m_vLibrary.push_back(span);
             if (span.nEnd - nSegment < nNextTry) return;
             size_t nCut = GiveFinal(p, nSegment, span.nEnd, out, nBase);
@@ -145,19 +175,18 @@ size_t SpanSplitter::SplitOptions(const char* p, size_t n, SpanSink& out, uint64
 }
 
 // The options on the library's sentences from nSegment, a cut, to nEnd, taken
-// as the end of the text.
+// as the end of the text, into m_vFinal.
 void SpanSplitter::ApplyOptions(const char* p, size_t nSegment, size_t nEnd) {
-    m_vFinal.clear();
-    for (const Span& span : m_vLibrary)
-        m_vFinal.push_back({span.nStart - nSegment, span.nEnd - nSegment});
-    ApplySentenceOptions(p + nSegment, nEnd - nSegment, m_nEncode, m_options, m_vFinal,
-                         m_block.level);
+    SpanVectorSink final(m_vFinal);
+    m_pPass->Start(p, nSegment, final, 0);
+    m_pPass->Add(m_vLibrary.data(), m_vLibrary.size(), nEnd);
+    m_pPass->Finish(nEnd);
 }
 
 void SpanSplitter::GiveAll(const char* p, size_t nSegment, size_t nEnd, SpanSink& out,
                            uint64_t nBase) {
     ApplyOptions(p, nSegment, nEnd);
-    for (const Span& span : m_vFinal) out.Add(Shifted(span, nBase + nSegment));
+    for (const Span& span : m_vFinal) out.Add(Shifted(span, nBase));
     m_vLibrary.clear();
 }
 
@@ -175,7 +204,7 @@ size_t SpanSplitter::GiveFinal(const char* p, size_t nSegment, size_t nKnown, Sp
     size_t nNeed = m_nLookAhead > 0 ? m_nLookAhead : 1;
     size_t i = m_vLibrary.size();  // the library's sentences that end after the cut: [i, ...)
     for (size_t j = m_vFinal.size(); j-- > 1;) {
-        size_t nCut = nSegment + m_vFinal[j - 1].nEnd;
+        size_t nCut = m_vFinal[j - 1].nEnd;
         if (nKnown - nCut < nNeed) continue;
         size_t nNext = nCut;  // where the library's next sentence starts
         while (nNext < nKnown && varnel::IsBlank(static_cast<unsigned char>(p[nNext]))) ++nNext;
@@ -189,7 +218,7 @@ size_t SpanSplitter::GiveFinal(const char* p, size_t nSegment, size_t nKnown, Sp
             if (nLen == varnel::kNoSentenceEnd || nNext + nLen != first.nEnd) continue;
             first.nStart = nNext;
         }
-        for (size_t k = 0; k < j; ++k) out.Add(Shifted(m_vFinal[k], nBase + nSegment));
+        for (size_t k = 0; k < j; ++k) out.Add(Shifted(m_vFinal[k], nBase));
         m_vLibrary.erase(m_vLibrary.begin(), m_vLibrary.begin() + static_cast<ptrdiff_t>(i));
         return nCut;
     }
@@ -253,8 +282,8 @@ size_t SpanSplitter::LastPlainCut(const char* p, size_t n, SpanSink& out) {
     bool bAny = false;
     Span last = {0, 0};
     ForEachLibrarySentence(
-        p, n,
-        [&](const Span& span) {
+        p, n, 0,
+        [&](const Span& span, size_t) {
             if (bAny && last.nEnd < n) {
                 out.Add(Shifted(last, m_nStreamBase));
                 nCut = last.nEnd;

@@ -16,8 +16,18 @@ namespace varnel_host {
 
 class StopCursor {
   public:
-    StopCursor(const char* p, size_t n, int nEncode, FindStopsWordsFunction find)
-        : m_p(p), m_n(n), m_nEncode(nEncode), m_find(find) {}
+    StopCursor(int nEncode, FindStopsWordsFunction find) : m_nEncode(nEncode), m_find(find) {}
+
+    // The text p[0..n) from now on: nothing found before is kept.
+    void Start(const char* p, size_t n) {
+        m_p = p;
+        m_n = n;
+        m_nBlock = kNowhere;
+        m_aWords[0] = m_aWords[1] = Words();
+    }
+
+    // The text ends at n after all, before where it was thought to end.
+    void SetEnd(size_t n) { Start(m_p, n); }
 
     // The next position in [i, nTo) where a stop character of the search may
     // start a character; nTo when none. i is a character boundary. In GBK a
@@ -90,8 +100,8 @@ class StopCursor {
         bool Holds(size_t i) const { return i >= nStart && i < nStart + 64 * kWords; }
     };
 
-    const char* m_p;
-    size_t m_n;
+    const char* m_p = nullptr;
+    size_t m_n = 0;
     int m_nEncode;
     FindStopsWordsFunction m_find;
     size_t m_nBlock = kNowhere;  // the 64 bytes from here were searched:
