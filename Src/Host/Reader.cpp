@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "EnglishDot.h"
 #include "Punctuation.h"
@@ -18,6 +19,11 @@ constexpr size_t kMaxBlankLine = 256;
 
 // Blanks skipped in front of reference marks and between them.
 constexpr size_t kMaxCitationBlanks = 4;
+
+// The look-ahead for the closer of a pair runs ahead of the scan, which then
+// comes back to where it stood: the stops found on the way are kept.
+static_assert(64 * StopCursor::kRing >= kPairLookAhead + 2 * 64 * StopCursor::kWords + 64,
+              "the stop cursor keeps what the look-ahead for a closer searched");
 
 // A pair open in the sentence being built.
 struct OpenPair {
@@ -124,11 +130,17 @@ class ReaderPass final : public OptionsPass {
     void AtLineEnd(size_t nBreak, size_t nTo);
     bool ItemLineFollows(size_t nBreak, size_t nNextLine) const;
     bool LineEndsWithMarkOrColon(size_t nBreak) const;
-    size_t ItemAt(size_t nMark) const;
+    size_t ItemAt(size_t nMark);
+    const ListMarker& List();
     bool InsidePair(size_t nFrom);
     size_t FindClose(size_t nFrom);
+    size_t PairScopeEnd(size_t nFrom, size_t nTo);
+    size_t NextLineEnd(size_t nFrom, size_t nTo);
 
     // Reading around a position.
+    bool MayStartWideBlank(char c) const {  // the first byte of the ideographic space
+        return static_cast<unsigned char>(c) == (m_nEncode == 1 ? 0xE3 : 0xA1);
+    }
     size_t SkipBlanks(size_t nPos, size_t nMax) const;
     size_t NextVisible(size_t nPos) const;
     size_t AfterLineBreak(size_t nPos) const;
@@ -149,24 +161,32 @@ class ReaderPass final : public OptionsPass {
     size_t m_nSplitterStart = 0;    // the splitter's sentence being scanned
     size_t m_nPos = 0;              // everything before it is judged
     size_t m_nStart = kNoSentence;  // the sentence being built
-    ListMarker m_list = {};         // the list item marker it starts with
+    ListMarker m_list = {};         // the list item marker it starts with,
+    bool m_bListRead = false;       // once read
     bool m_bLineItem = false;       // wrapped text: its last line is a list item
     OpenPairs m_open;               // in the sentence being built
     size_t m_nOpenUntil = 0;        // an open pair closes before here
+    // No line end that ends a pair's scope lies in [m_nScopeFrom,
+    // m_nScopeRead); with m_bScopeEnd, one is at m_nScopeRead.
+    size_t m_nScopeFrom = 1;
+    size_t m_nScopeRead = 0;
+    bool m_bScopeEnd = false;
 };
 
 void ReaderPass::Start(const char* p, size_t nStart, SpanSink& out, uint64_t nBase) {
     m_p = p;
     m_n = nStart;
-    m_cursor.Start(p, nStart);
+    m_cursor.Start(p, nStart, nStart);
     m_pOut = &out;
     m_nBase = nBase;
     m_nSplitterStart = m_nPos = nStart;
     m_nStart = kNoSentence;
-    m_list = {};
+    m_bListRead = false;
     m_bLineItem = false;
     m_open.Clear();
     m_nOpenUntil = 0;
+    m_nScopeFrom = 1;
+    m_nScopeRead = 0;
 }
 
 void ReaderPass::Add(const Span* pSpans, size_t nSpans, size_t nEnd) {
@@ -275,21 +295,18 @@ size_t ReaderPass::SkipToStart(size_t i, size_t nTo) const {
     while (i < nTo) {
         if (IsSpace(m_p[i])) {
             ++i;
-        } else if (size_t nLen = BlankLength(m_p + i, m_p + nTo, m_nEncode)) {
-            i += nLen;
-        } else {
-            break;
+            continue;
         }
+        size_t nLen = MayStartWideBlank(m_p[i]) ? BlankLength(m_p + i, m_p + nTo, m_nEncode) : 0;
+        if (!nLen) break;
+        i += nLen;
     }
     return i;
 }
 
 void ReaderPass::Begin(size_t nStart) {
     m_nStart = nStart;
-    // A list item marker starts with a digit or a small letter; most
-    // sentences start otherwise and need not be asked.
-    char c = m_p[nStart];
-    m_list = IsDigit(c) || IsSmallLatin(c) ? ParseListMarker(m_p, nStart, m_n) : ListMarker{};
+    m_bListRead = false;
     m_bLineItem = m_bWrapped && LineItemMarkerLength(m_p, nStart, m_n, m_nEncode) > 0;
 }
 
@@ -566,8 +583,8 @@ uint8_t ReaderPass::FlagsBefore(size_t nPos, size_t& nLen) const {
 // In a sentence that starts with a list item marker, the next marker of the
 // same list (" 2. The", " b) The") starts the next item: where it starts,
 // when the '.' or ')' at nMark ends one; else kNoSentence.
-size_t ReaderPass::ItemAt(size_t nMark) const {
-    if (!m_list.nLen) return kNoSentence;
+size_t ReaderPass::ItemAt(size_t nMark) {
+    if (!List().nLen) return kNoSentence;
     size_t nItem = nMark;
     while (nItem > m_nStart && nMark - nItem < 3 && IsDigit(m_p[nItem - 1])) --nItem;
     if (nItem == nMark && nItem > m_nStart && IsSmallLatin(m_p[nItem - 1])) --nItem;
@@ -577,6 +594,17 @@ size_t ReaderPass::ItemAt(size_t nMark) const {
     if (marker.nStyle != m_list.nStyle || marker.nValue <= m_list.nValue) return kNoSentence;
     size_t nNext = NextVisible(nItem + marker.nLen);
     return nNext < m_n && IsCapitalLatin(m_p[nNext]) ? nItem : kNoSentence;
+}
+
+// Read only where a rule asks: most sentences have no '.' or ')' that could
+// end an item.
+const ListMarker& ReaderPass::List() {
+    if (m_bListRead) return m_list;
+    m_bListRead = true;
+    // A list item marker starts with a digit or a small letter.
+    char c = m_p[m_nStart];
+    m_list = IsDigit(c) || IsSmallLatin(c) ? ParseListMarker(m_p, m_nStart, m_n) : ListMarker{};
+    return m_list;
 }
 
 bool ReaderPass::InsidePair(size_t nFrom) {
@@ -596,13 +624,8 @@ size_t ReaderPass::FindClose(size_t nFrom) {
     size_t nDepth = pairs.Depth(), nTo = std::min(m_n, nFrom + kPairLookAhead);
     for (size_t i = nFrom;;) {
         i = m_cursor.Next(i, nTo);
-        if (i >= nTo) return kNoSentence;
-        if (IsLineEnd(m_p[i])) {
-            if (!m_bWrapped) return kNoSentence;
-            i = AfterLineBreak(i);
-            if (BlankLineAt(i)) return kNoSentence;
-            continue;
-        }
+        // The line or paragraph may end before the next stop.
+        if (i >= nTo || PairScopeEnd(nFrom, i) < i) return kNoSentence;
         PairMark m = PairMarkAt(m_p + i, m_p + nTo, m_nEncode);  // a closer ends within the bound
         if (!m.nLen) {
             i += static_cast<unsigned char>(m_p[i]) < 0x80 || m_nEncode == 1 ? 1 : 2;
@@ -616,11 +639,45 @@ size_t ReaderPass::FindClose(size_t nFrom) {
     }
 }
 
+// The line end at or after nFrom that ends its line (in wrapped text the
+// line end in front of a blank line, which ends its paragraph), when it lies
+// before nTo; else nTo. What was read is kept, so that the look-ahead of the
+// marks that follow on the line reads each byte once.
+size_t ReaderPass::PairScopeEnd(size_t nFrom, size_t nTo) {
+    if (nFrom < m_nScopeFrom || nFrom > m_nScopeRead) {
+        m_nScopeFrom = m_nScopeRead = nFrom;
+        m_bScopeEnd = false;
+    }
+    while (!m_bScopeEnd && m_nScopeRead < nTo) {
+        size_t nLineEnd = NextLineEnd(m_nScopeRead, nTo);
+        if (nLineEnd >= nTo) {
+            m_nScopeRead = nTo;
+            break;
+        }
+        size_t nNextLine = AfterLineBreak(nLineEnd);
+        m_bScopeEnd = !m_bWrapped || BlankLineAt(nNextLine);
+        m_nScopeRead = m_bScopeEnd ? nLineEnd : nNextLine;
+    }
+    return m_nScopeRead < nTo ? m_nScopeRead : nTo;
+}
+
+// The first CR or LF in [nFrom, nTo) that is a character of its own (in GBK
+// one may be the second byte of a character); nTo when none.
+size_t ReaderPass::NextLineEnd(size_t nFrom, size_t nTo) {
+    while (nFrom < nTo) {
+        const void* pLf = memchr(m_p + nFrom, '\n', nTo - nFrom);
+        size_t nLf = pLf ? static_cast<size_t>(static_cast<const char*>(pLf) - m_p) : nTo;
+        const void* pCr = memchr(m_p + nFrom, '\r', nLf - nFrom);
+        size_t nEnd = pCr ? static_cast<size_t>(static_cast<const char*>(pCr) - m_p) : nLf;
+        if (nEnd >= nTo || m_cursor.StartsCharacter(nEnd)) return nEnd;
+        nFrom = nEnd + 1;
+    }
+    return nTo;
+}
+
 size_t ReaderPass::SkipBlanks(size_t nPos, size_t nMax) const {
     // Most characters are no blank and start with no byte a blank starts with.
-    if (nPos >= m_n) return nPos;
-    unsigned char c = static_cast<unsigned char>(m_p[nPos]);
-    if (c != ' ' && c != '\t' && c != (m_nEncode == 1 ? 0xE3 : 0xA1)) return nPos;
+    if (nPos >= m_n || !(IsBlank(m_p[nPos]) || MayStartWideBlank(m_p[nPos]))) return nPos;
     size_t nLast = std::min(m_n, nPos + nMax);
     while (nPos < nLast) {
         size_t nLen = BlankLength(m_p + nPos, m_p + m_n, m_nEncode);

@@ -58,10 +58,9 @@ constexpr StopNibbleTables<kBytes> MakeStopNibbleTables(
     return t;
 }
 
-// " ( ) . and LF CR and [ ] { }.
+// " ( ) . and [ ] { }.
 constexpr StopClass<1> kAsciiStopClasses[] = {
     {{Halves({2})}, {Halves({0x2, 0x8, 0x9, 0xE})}},
-    {{Halves({0})}, {Halves({0xA, 0xD})}},
     {{Halves({5, 7})}, {Halves({0xB, 0xD})}},
 };
 

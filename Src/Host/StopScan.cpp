@@ -9,8 +9,6 @@ namespace {
 bool IsAsciiStop(unsigned char c) {
     switch (c) {
         case '.':
-        case '\r':
-        case '\n':
         case '"':
         case '(':
         case ')':

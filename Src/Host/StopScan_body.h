@@ -17,7 +17,6 @@ inline VARNEL_VECTOR_INLINE V Masked(V x, int nMask, int c) { return Equal(And(x
 
 inline VARNEL_VECTOR_INLINE V AsciiStops(V x) {
     V m = Or(Equal(x, '.'), Equal(x, '"'));
-    m = Or(m, Or(Equal(x, '\r'), Equal(x, '\n')));
     m = Or(m, Masked(x, 0xFE, '('));                               // ( )
     return Or(m, Or(Masked(x, 0xDF, '['), Masked(x, 0xDF, ']')));  // [ { ] }
 }
