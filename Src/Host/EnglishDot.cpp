@@ -145,8 +145,13 @@ size_t ListMarkerLength(const char* p, size_t nPos, size_t nEnd) {
 }
 
 size_t LineItemMarkerLength(const char* p, size_t nPos, size_t nEnd, int nEncode) {
-    size_t i = nPos + BulletLength(p, nPos, nEnd, nEncode);
-    if (i == nPos) {
+    if (nPos >= nEnd) return 0;
+    unsigned char c = static_cast<unsigned char>(p[nPos]);
+    size_t i = nPos;
+    if (c >= 0x80 || c == '-' || c == '*') {
+        i += BulletLength(p, nPos, nEnd, nEncode);
+        if (i == nPos) return 0;  // a wide character that is no bullet
+    } else {
         while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) ++i;
         bool bLetter = i == nPos && i < nEnd && IsLatin(p[i]);
         if (bLetter) ++i;

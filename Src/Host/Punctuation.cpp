@@ -78,6 +78,9 @@ RowTables BuildRowTables() {
     rows.anGbk[0xA3] = 1;
     rows.anGbk[0xA8] = 2;
     rows.anGbk[0xA9] = 3;
+    rows.anUtf8Lead[0xE2] = 0;
+    rows.anUtf8Lead[0xE3] = 1;
+    rows.anUtf8Lead[0xEF] = 2;
     rows.anUtf8[0][0x80] = 0;
     rows.anUtf8[0][0x81] = 1;
     rows.anUtf8[1][0x80] = 2;

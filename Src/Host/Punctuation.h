@@ -80,7 +80,8 @@ extern const CharTables kCharTables;
 // UTF-8 by its second where the first is E2, E3 or EF; -1 for none.
 struct RowTables {
     int8_t anGbk[256];
-    int8_t anUtf8[3][256];  // [E2, E3, EF][second byte]
+    int8_t anUtf8Lead[256];  // 0, 1, 2 for E2, E3, EF
+    int8_t anUtf8[3][256];   // [E2, E3, EF][second byte]
 };
 extern const RowTables kRowTables;
 
@@ -93,9 +94,9 @@ inline int WideRow(const char* p, const char* pEnd, int nEncode, size_t& nLen) {
         return pEnd - p < 2 ? -1 : kRowTables.anGbk[c];
     }
     nLen = 3;
-    if (pEnd - p < 3 || c < 0xE2) return -1;
-    int nLead = c == 0xE2 ? 0 : c == 0xE3 ? 1 : c == 0xEF ? 2 : -1;
-    return nLead < 0 ? -1 : kRowTables.anUtf8[nLead][static_cast<unsigned char>(p[1])];
+    int nLead = kRowTables.anUtf8Lead[c];
+    if (nLead < 0 || pEnd - p < 3) return -1;
+    return kRowTables.anUtf8[nLead][static_cast<unsigned char>(p[1])];
 }
 
 // The flags of the character at p, a character boundary; nLen its length
@@ -150,12 +151,15 @@ enum class SentenceEnd : uint8_t {
 // How the sentence p[nStart..nEnd) ends. The splitter cuts right behind a
 // mark, so a full-width mark is the sentence's last two (GBK) or three
 // (UTF-8) bytes.
-inline SentenceEnd EndOfSentence(const char* p, size_t nStart, size_t nEnd, int nEncode) {
+__attribute__((always_inline)) inline SentenceEnd EndOfSentence(const char* p, size_t nStart,
+                                                                size_t nEnd, int nEncode) {
     if (nEnd == nStart) return SentenceEnd::kNone;
     char cLast = p[nEnd - 1];
-    if (IsLineEnd(cLast)) return SentenceEnd::kLine;
-    if (cLast == '!' || cLast == '?') return SentenceEnd::kBang;
-    if (cLast == '.') return SentenceEnd::kDot;
+    if (static_cast<unsigned char>(cLast) < 0x80) {  // no full-width mark ends so
+        if (IsLineEnd(cLast)) return SentenceEnd::kLine;
+        if (cLast == '!' || cLast == '?') return SentenceEnd::kBang;
+        return cLast == '.' ? SentenceEnd::kDot : SentenceEnd::kNone;
+    }
     size_t nLen = nEncode == 1 ? 3 : 2;
     if (nEnd - nStart < nLen || static_cast<unsigned char>(p[nEnd - nLen]) < 0x80)
         return SentenceEnd::kNone;

@@ -90,6 +90,8 @@ class ReaderPass final : public OptionsPass {
     ReaderPass(int nEncode, const Abbreviations& abbreviations, bool bWrapped,
                FindStopsWordsFunction find)
         : m_nEncode(nEncode),
+          m_nWide(nEncode == 1 ? 3 : 2),
+          m_cWideBlankLead(static_cast<char>(nEncode == 1 ? 0xE3 : 0xA1)),
           m_bWrapped(bWrapped),
           m_abbreviations(abbreviations),
           m_cursor(nEncode, find) {}
@@ -100,6 +102,7 @@ class ReaderPass final : public OptionsPass {
 
   private:
     // The walk over the splitter's sentences.
+    bool TakeAsItIs(const Span& span);
     void ScanSentence(const Span& span);
     bool EndsWithWideMark(const Span& span) const;
     size_t AtStop(size_t i);
@@ -117,6 +120,7 @@ class ReaderPass final : public OptionsPass {
 
     // The rules.
     size_t AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot);
+    bool WideMarkEndsAtOnce(size_t nMark, size_t nAfter) const;
     bool MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,
                   bool bEnglishDot);
     MarkRun ReadRun(size_t nMark, size_t nAfter) const;
@@ -128,7 +132,7 @@ class ReaderPass final : public OptionsPass {
     bool CapitalAt(size_t nPos) const;
     bool SplitterWouldEndDot(size_t nDot) const;
     void AtLineEnd(size_t nBreak, size_t nTo);
-    bool ItemLineFollows(size_t nBreak, size_t nNextLine) const;
+    bool ItemLineFollows(size_t nBreak) const;
     bool LineEndsWithMarkOrColon(size_t nBreak) const;
     size_t ItemAt(size_t nMark);
     const ListMarker& List();
@@ -139,17 +143,20 @@ class ReaderPass final : public OptionsPass {
 
     // Reading around a position.
     bool MayStartWideBlank(char c) const {  // the first byte of the ideographic space
-        return static_cast<unsigned char>(c) == (m_nEncode == 1 ? 0xE3 : 0xA1);
+        return c == m_cWideBlankLead;
     }
     size_t SkipBlanks(size_t nPos, size_t nMax) const;
     size_t NextVisible(size_t nPos) const;
     size_t AfterLineBreak(size_t nPos) const;
     bool BlankLineAt(size_t nPos) const;
+    bool LineBlankUpTo(size_t nLine, size_t nFirst) const;
     bool BlankOrBreakAt(size_t nPos) const;
     size_t WordFloor(size_t nDot) const;
     uint8_t FlagsBefore(size_t nPos, size_t& nLen) const;
 
     int m_nEncode;
+    size_t m_nWide;  // the length of a full-width character: 3 in UTF-8, 2 in GBK
+    char m_cWideBlankLead;
     bool m_bWrapped;
     const Abbreviations& m_abbreviations;
     StopCursor m_cursor;
@@ -196,8 +203,38 @@ void ReaderPass::Add(const Span* pSpans, size_t nSpans, size_t nEnd) {
     }
     for (size_t i = 0; i < nSpans; ++i) {
         // A sentence taken into a run, its closers or citations is passed.
-        if (pSpans[i].nEnd > m_nPos) ScanSentence(pSpans[i]);
+        if (pSpans[i].nEnd > m_nPos && !TakeAsItIs(pSpans[i])) ScanSentence(pSpans[i]);
     }
+}
+
+// Most of the splitter's sentences are the reader's as they stand, and are
+// taken without the walk of ScanSentence, by the same rules: none is being
+// built, the sentence starts with no blank and holds no stop in front of its
+// mark, and the mark ends it at once, a line end outside wrapped text or a
+// wide mark (WideMarkEndsAtOnce).
+bool ReaderPass::TakeAsItIs(const Span& span) {
+    if (m_nStart != kNoSentence || span.nStart < m_nPos) return false;
+    char c = m_p[span.nStart];
+    if (IsSpace(c) || MayStartWideBlank(c)) return false;
+    size_t nMark;
+    switch (EndOfSentence(m_p, span.nStart, span.nEnd, m_nEncode)) {
+        case SentenceEnd::kLine:
+            if (m_bWrapped) return false;
+            nMark = span.nEnd - 1;
+            break;
+        case SentenceEnd::kWide:
+            // At the text's end the last bytes may only look like a mark.
+            if (span.nEnd == m_n) return false;
+            nMark = span.nEnd - m_nWide;
+            if (!WideMarkEndsAtOnce(nMark, span.nEnd)) return false;
+            break;
+        default:
+            return false;
+    }
+    if (m_cursor.Next(span.nStart, nMark) < nMark) return false;
+    Emit(span);
+    m_nPos = span.nEnd;
+    return true;
 }
 
 void ReaderPass::Finish(size_t nEnd) {
@@ -220,7 +257,7 @@ void ReaderPass::ScanSentence(const Span& span) {
         end = SentenceEnd::kNone;
     size_t nMark = span.nEnd;
     if (end == SentenceEnd::kWide) {
-        nMark -= m_nEncode == 1 ? 3 : 2;
+        nMark -= m_nWide;
     } else if (end != SentenceEnd::kNone) {
         nMark -= 1;
     }
@@ -256,7 +293,7 @@ void ReaderPass::ScanSentence(const Span& span) {
 // Whether the last character of the splitter's sentence, read from its
 // start, is the wide end mark that its last bytes spell.
 bool ReaderPass::EndsWithWideMark(const Span& span) const {
-    size_t nWide = m_nEncode == 1 ? 3 : 2, i = span.nStart;
+    size_t nWide = m_nWide, i = span.nStart;
     while (i + nWide < span.nEnd) i += CharLength(m_p + i, m_p + span.nEnd, m_nEncode);
     return i + nWide == span.nEnd;
 }
@@ -329,18 +366,10 @@ void ReaderPass::CutBefore(size_t nItem) {
 // splitter ended a sentence behind it; bEnglishDot: a '.' that the splitter's
 // English rule ends. Returns where the scan goes on.
 size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot) {
-    // Most marks of Chinese text: a wide mark, no pair open, and nothing
-    // behind it that a rule reads (a run, a closer, a blank, a citation).
-    if (m_open.Depth() == 0 && static_cast<unsigned char>(m_p[nMark]) >= 0x80) {
-        size_t nLen, nNextLen;
-        uint8_t nFlags = CharFlags(m_p + nMark, m_p + m_n, m_nEncode, nLen);
-        if (!(nFlags & CharTables::kBangLike) &&
-            (nAfter == m_n ||
-             !(CharFlags(m_p + nAfter, m_p + m_n, m_nEncode, nNextLen) & CharTables::kAfterMark))) {
-            Cut(nAfter);
-            m_nPos = nAfter;
-            return nAfter;
-        }
+    if (WideMarkEndsAtOnce(nMark, nAfter)) {
+        Cut(nAfter);
+        m_nPos = nAfter;
+        return nAfter;
     }
     if (m_p[nMark] == '.') {
         // A '.' inside a word or number ("3.14", "e.g") is no end.
@@ -377,6 +406,17 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
     if (!bEnds && bSplitterEnd && nEnd - m_nStart >= kMaxJoinedSentence) bEnds = true;
     if (bEnds) Cut(nEnd);
     return nEnd;
+}
+
+// Most marks of Chinese text end their sentence whatever follows: a wide mark
+// that does not go on before a small letter, no pair open, and nothing behind
+// it that a rule reads (a run, a closer, a blank, a citation).
+bool ReaderPass::WideMarkEndsAtOnce(size_t nMark, size_t nAfter) const {
+    if (m_open.Depth() != 0 || static_cast<unsigned char>(m_p[nMark]) < 0x80) return false;
+    size_t nLen;
+    if (CharFlags(m_p + nMark, m_p + m_n, m_nEncode, nLen) & CharTables::kBangLike) return false;
+    return nAfter == m_n ||
+           !(CharFlags(m_p + nAfter, m_p + m_n, m_nEncode, nLen) & CharTables::kAfterMark);
 }
 
 bool ReaderPass::MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,
@@ -532,8 +572,10 @@ void ReaderPass::AtLineEnd(size_t nBreak, size_t nTo) {
         return;
     }
     size_t nNextLine = AfterLineBreak(nBreak);
-    if (BlankLineAt(nNextLine) || nTo - m_nStart >= kMaxJoinedSentence ||
-        ItemLineFollows(nBreak, nNextLine)) {
+    size_t nFirst = SkipBlanks(nNextLine, kMaxBlankLine);
+    bool bItem = LineItemMarkerLength(m_p, nFirst, m_n, m_nEncode) > 0;
+    if (LineBlankUpTo(nNextLine, nFirst) || nTo - m_nStart >= kMaxJoinedSentence ||
+        (bItem && ItemLineFollows(nBreak))) {
         // A line break in wrapped text is a blank, and no sentence ends with
         // blanks: whether a '.' or the line break ended it, it ends the same.
         size_t nEnd = nBreak;
@@ -543,15 +585,12 @@ void ReaderPass::AtLineEnd(size_t nBreak, size_t nTo) {
     }
     // A line break inside a paragraph: a blank, and the sentence goes on. A
     // list item goes on over the lines it wraps onto.
-    size_t nFirst = SkipBlanks(nNextLine, kMaxBlankLine);
-    m_bLineItem = m_bLineItem || LineItemMarkerLength(m_p, nFirst, m_n, m_nEncode) > 0;
+    m_bLineItem = m_bLineItem || bItem;
 }
 
 // A line that starts with a list item marker starts a new sentence behind a
 // line that ends with an end mark or a colon, or is a list item itself.
-bool ReaderPass::ItemLineFollows(size_t nBreak, size_t nNextLine) const {
-    size_t nFirst = SkipBlanks(nNextLine, kMaxBlankLine);
-    if (!LineItemMarkerLength(m_p, nFirst, m_n, m_nEncode)) return false;
+bool ReaderPass::ItemLineFollows(size_t nBreak) const {
     return m_bLineItem || LineEndsWithMarkOrColon(nBreak);
 }
 
@@ -574,7 +613,7 @@ uint8_t ReaderPass::FlagsBefore(size_t nPos, size_t& nLen) const {
     if (nPos <= m_nStart) return 0;
     if (static_cast<unsigned char>(m_p[nPos - 1]) < 0x80)
         return CharFlags(m_p + nPos - 1, m_p + nPos, m_nEncode, nLen);
-    size_t nWide = m_nEncode == 1 ? 3 : 2;
+    size_t nWide = m_nWide;
     if (nPos - m_nStart < nWide) return 0;
     uint8_t nFlags = CharFlags(m_p + nPos - nWide, m_p + nPos, m_nEncode, nLen);
     return nLen == nWide ? nFlags : 0;
@@ -703,14 +742,13 @@ size_t ReaderPass::AfterLineBreak(size_t nPos) const {
 
 // Whether the line from nPos holds blanks only, or the text ends there.
 bool ReaderPass::BlankLineAt(size_t nPos) const {
-    size_t nLast = std::min(m_n, nPos + kMaxBlankLine);
-    while (nPos < nLast) {
-        if (IsLineEnd(m_p[nPos])) return true;
-        size_t nLen = BlankLength(m_p + nPos, m_p + m_n, m_nEncode);
-        if (!nLen) return false;
-        nPos += nLen;
-    }
-    return true;
+    return LineBlankUpTo(nPos, SkipBlanks(nPos, kMaxBlankLine));
+}
+
+// The same, nFirst being where the blanks from nLine on end (SkipBlanks up to
+// kMaxBlankLine): a line of blanks longer than that counts as blank.
+bool ReaderPass::LineBlankUpTo(size_t nLine, size_t nFirst) const {
+    return nFirst >= std::min(m_n, nLine + kMaxBlankLine) || IsLineEnd(m_p[nFirst]);
 }
 
 bool ReaderPass::BlankOrBreakAt(size_t nPos) const {

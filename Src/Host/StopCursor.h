@@ -20,7 +20,7 @@ namespace varnel_host {
 class StopCursor {
   public:
     // Blocks searched at a time.
-    static constexpr size_t kWords = 4;
+    static constexpr size_t kWords = 8;
     // Blocks kept: more than the look-ahead for a closer runs ahead of the
     // scan (Reader.h's kPairLookAhead, 2048 bytes), with the blocks searched
     // at a time on either side.
@@ -71,7 +71,7 @@ class StopCursor {
     // Moves m_nUntil to the first stop from it on in its block (m_bStop then
     // set), or else to the end of the block: no stop lies in [m_nFrom,
     // m_nUntil).
-    void SearchBlock() {
+    __attribute__((always_inline)) void SearchBlock() {
         size_t nOffset = m_nUntil - m_nBase, b = nOffset / 64;
         while (b >= m_nBlocks) SearchWords();
         uint64_t nAhead = m_anStops[b % kRing] & (~uint64_t(0) << (nOffset % 64));
@@ -84,8 +84,8 @@ class StopCursor {
     }
 
     // The next kWords blocks; in GBK the bytes found are kept where a
-    // character starts.
-    void SearchWords() {
+    // character starts. Out of line: it runs once in kWords blocks.
+    __attribute__((noinline)) void SearchWords() {
         uint64_t anStops[kWords], anAscii[kWords];
         m_find(m_p, m_nBase + 64 * m_nBlocks, m_n, m_nEncode, kWords, anStops, anAscii);
         for (size_t w = 0; w < kWords; ++w) {

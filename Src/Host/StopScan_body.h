@@ -69,9 +69,8 @@ inline VARNEL_VECTOR_INLINE W NibbleClasses(const char* p, W nLow0, W nHigh0,
 
 // The stops of one vector at p, x its bytes, as bits; nAscii gets the bits of
 // the bytes below 0x80.
-template <class W = V>
-inline VARNEL_VECTOR_INLINE uint64_t VectorStops(const char* p, W x, int nEncode,
-                                                 uint64_t& nAscii) {
+template <bool kUtf8, class W = V>
+inline VARNEL_VECTOR_INLINE uint64_t VectorStops(const char* p, W x, uint64_t& nAscii) {
     nAscii = ~MoveMask(x) & kAllBits;
     if constexpr (kNibbleLookup) {
         W nLowHalf = Set(0x0F);
@@ -79,30 +78,34 @@ inline VARNEL_VECTOR_INLINE uint64_t VectorStops(const char* p, W x, int nEncode
         W m = NibbleClasses(p, nLow, nHigh, kStopNibbles.ascii);
         // A wide stop starts with a byte of 0x80 or above.
         if (nAscii != kAllBits)
-            m = Or(m, nEncode == 1 ? NibbleClasses(p, nLow, nHigh, kStopNibbles.utf8)
-                                   : NibbleClasses(p, nLow, nHigh, kStopNibbles.gbk));
+            m = Or(m, kUtf8 ? NibbleClasses(p, nLow, nHigh, kStopNibbles.utf8)
+                            : NibbleClasses(p, nLow, nHigh, kStopNibbles.gbk));
         return ~MoveMask(Same(m, Set(0))) & kAllBits;
     } else {
         uint64_t nFound = MoveMask(AsciiStops(x));
-        if (nAscii != kAllBits) nFound |= MoveMask(nEncode == 1 ? Utf8Stops(p, x) : GbkStops(p, x));
+        if (nAscii != kAllBits) nFound |= MoveMask(kUtf8 ? Utf8Stops(p, x) : GbkStops(p, x));
         return nFound;
     }
 }
 
-inline VARNEL_VECTOR_INLINE uint64_t FindStops(const char* p, size_t i, size_t nLimit, int nEncode,
+template <bool kUtf8>
+inline VARNEL_VECTOR_INLINE uint64_t FindStops(const char* p, size_t i, size_t nLimit,
                                                uint64_t& nAscii) {
+    // A window reads kWidth + 2 bytes: a character at its last position
+    // reaches two further. The later blocks of FindStopsWords may start at or
+    // past the limit.
+    if (nLimit <= i || nLimit - i < 64 + 2) {
+        nAscii = 0;
+        return FindStopsOneByOne(p, i, 0, nLimit, kUtf8 ? 1 : 0, nAscii);
+    }
     // Kept in registers, and written once: the caller's word may alias the text.
     uint64_t nStops = 0, nFoundAscii = 0;
-    // A window reads kWidth + 2 bytes: a character at its last position
-    // reaches two further.
-    // The later blocks of FindStopsWords may start at or past the limit.
-    size_t nVector = nLimit > i && nLimit - i >= 64 + 2 ? 64 : 0;
-    for (size_t k = 0; k < nVector; k += kWidth) {
+#pragma GCC unroll 4
+    for (size_t k = 0; k < 64; k += kWidth) {
         uint64_t nWindowAscii;
-        nStops |= VectorStops(p + i + k, Load(p + i + k), nEncode, nWindowAscii) << k;
+        nStops |= VectorStops<kUtf8>(p + i + k, Load(p + i + k), nWindowAscii) << k;
         nFoundAscii |= nWindowAscii << k;
     }
-    if (nVector != 64) nStops |= FindStopsOneByOne(p, i, nVector, nLimit, nEncode, nFoundAscii);
     nAscii = nFoundAscii;
     return nStops;
 }
@@ -111,6 +114,11 @@ inline VARNEL_VECTOR_INLINE uint64_t FindStops(const char* p, size_t i, size_t n
 // are paid once for all of them.
 inline VARNEL_VECTOR_TARGET void FindStopsWords(const char* p, size_t i, size_t nLimit, int nEncode,
                                                 size_t nWords, uint64_t* pStops, uint64_t* pAscii) {
-    for (size_t w = 0; w < nWords; ++w)
-        pStops[w] = FindStops(p, i + 64 * w, nLimit, nEncode, pAscii[w]);
+    if (nEncode == 1) {
+        for (size_t w = 0; w < nWords; ++w)
+            pStops[w] = FindStops<true>(p, i + 64 * w, nLimit, pAscii[w]);
+    } else {
+        for (size_t w = 0; w < nWords; ++w)
+            pStops[w] = FindStops<false>(p, i + 64 * w, nLimit, pAscii[w]);
+    }
 }
