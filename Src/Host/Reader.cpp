@@ -120,7 +120,11 @@ class ReaderPass final : public OptionsPass {
 
     // The rules.
     size_t AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot);
-    bool WideMarkEndsAtOnce(size_t nMark, size_t nAfter) const;
+    bool WideMarkEndsAtOnce(uint8_t nMarkFlags, size_t nAfter) const;
+    uint8_t FlagsAt(size_t nPos) const {
+        size_t nLen;
+        return CharFlags(m_p + nPos, m_p + m_n, m_nEncode, nLen);
+    }
     bool MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,
                   bool bEnglishDot);
     MarkRun ReadRun(size_t nMark, size_t nAfter) const;
@@ -212,23 +216,25 @@ void ReaderPass::Add(const Span* pSpans, size_t nSpans, size_t nEnd) {
 // built, the sentence starts with no blank and holds no stop in front of its
 // mark, and the mark ends it at once, a line end outside wrapped text or a
 // wide mark (WideMarkEndsAtOnce).
-bool ReaderPass::TakeAsItIs(const Span& span) {
+inline __attribute__((always_inline)) bool ReaderPass::TakeAsItIs(const Span& span) {
     if (m_nStart != kNoSentence || span.nStart < m_nPos) return false;
-    char c = m_p[span.nStart];
-    if (IsSpace(c) || MayStartWideBlank(c)) return false;
+    char cFirst = m_p[span.nStart], cLast = m_p[span.nEnd - 1];
+    if (IsSpace(cFirst) || MayStartWideBlank(cFirst)) return false;
     size_t nMark;
-    switch (EndOfSentence(m_p, span.nStart, span.nEnd, m_nEncode)) {
-        case SentenceEnd::kLine:
-            if (m_bWrapped) return false;
-            nMark = span.nEnd - 1;
-            break;
-        case SentenceEnd::kWide:
-            // At the text's end the last bytes may only look like a mark.
-            if (span.nEnd == m_n) return false;
-            nMark = span.nEnd - m_nWide;
-            if (!WideMarkEndsAtOnce(nMark, span.nEnd)) return false;
-            break;
-        default:
+    if (IsLineEnd(cLast)) {
+        if (m_bWrapped) return false;
+        nMark = span.nEnd - 1;
+    } else {
+        // The splitter's wide marks, as EndOfSentence tells them; at the
+        // text's end the last bytes may only look like one.
+        if (static_cast<unsigned char>(cLast) < 0x80 || span.nEnd == m_n ||
+            span.nEnd - span.nStart < m_nWide)
+            return false;
+        nMark = span.nEnd - m_nWide;
+        if (static_cast<unsigned char>(m_p[nMark]) < 0x80) return false;
+        uint8_t nFlags = FlagsAt(nMark);
+        if ((nFlags & (CharTables::kEndMark | CharTables::kReaderOnly)) != CharTables::kEndMark ||
+            !WideMarkEndsAtOnce(nFlags, span.nEnd))
             return false;
     }
     if (m_cursor.Next(span.nStart, nMark) < nMark) return false;
@@ -366,7 +372,8 @@ void ReaderPass::CutBefore(size_t nItem) {
 // splitter ended a sentence behind it; bEnglishDot: a '.' that the splitter's
 // English rule ends. Returns where the scan goes on.
 size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot) {
-    if (WideMarkEndsAtOnce(nMark, nAfter)) {
+    if (static_cast<unsigned char>(m_p[nMark]) >= 0x80 &&
+        WideMarkEndsAtOnce(FlagsAt(nMark), nAfter)) {
         Cut(nAfter);
         m_nPos = nAfter;
         return nAfter;
@@ -409,14 +416,13 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
 }
 
 // Most marks of Chinese text end their sentence whatever follows: a wide mark
-// that does not go on before a small letter, no pair open, and nothing behind
-// it that a rule reads (a run, a closer, a blank, a citation).
-bool ReaderPass::WideMarkEndsAtOnce(size_t nMark, size_t nAfter) const {
-    if (m_open.Depth() != 0 || static_cast<unsigned char>(m_p[nMark]) < 0x80) return false;
-    size_t nLen;
-    if (CharFlags(m_p + nMark, m_p + m_n, m_nEncode, nLen) & CharTables::kBangLike) return false;
-    return nAfter == m_n ||
-           !(CharFlags(m_p + nAfter, m_p + m_n, m_nEncode, nLen) & CharTables::kAfterMark);
+// (of the flags given) that does not go on before a small letter, no pair
+// open, and nothing behind it that a rule reads (a run, a closer, a blank, a
+// citation).
+inline __attribute__((always_inline)) bool ReaderPass::WideMarkEndsAtOnce(uint8_t nMarkFlags,
+                                                                          size_t nAfter) const {
+    if (m_open.Depth() != 0 || (nMarkFlags & CharTables::kBangLike)) return false;
+    return nAfter == m_n || !(FlagsAt(nAfter) & CharTables::kAfterMark);
 }
 
 bool ReaderPass::MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,

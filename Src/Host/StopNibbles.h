@@ -2,8 +2,10 @@
 // tells apart: in a class, the byte at each position of the character lies
 // in a set of high halves and a set of low halves, so that two look-ups of 16
 // entries a byte, and'ed over the character's bytes, leave the class's bit
-// where one starts. Eight classes fit a byte; where a class takes in a
-// character that is no stop (‸‹‽, ｑｫｭ), IsStopAt takes it in as well.
+// where one starts. Eight classes fit a byte, for each encoding its ASCII
+// stops and its wide ones: the ASCII classes take any bytes after the first,
+// and no wide class takes a first byte below 0x80. Where a class takes in a
+// character that is no stop, IsStopAt takes it in as well.
 #ifndef VARNEL_HOST_STOPNIBBLES_H
 #define VARNEL_HOST_STOPNIBBLES_H
 
@@ -58,35 +60,38 @@ constexpr StopNibbleTables<kBytes> MakeStopNibbleTables(
     return t;
 }
 
-// " ( ) . and [ ] { }.
-constexpr StopClass<1> kAsciiStopClasses[] = {
-    {{Halves({2})}, {Halves({0x2, 0x8, 0x9, 0xE})}},
-    {{Halves({5, 7})}, {Halves({0xB, 0xD})}},
-};
+// The ASCII stops, " ( ) . and [ ] { }, in the first byte; any bytes after.
+constexpr StopClass<1> kAscii0 = {{Halves({2})}, {Halves({0x2, 0x8, 0x9, 0xE})}};
+constexpr StopClass<1> kAscii1 = {{Halves({5, 7})}, {Halves({0xB, 0xD})}};
 
-// E2 80 98 99 9C 9D BC: ‘’“”‼ (and B8 B9 BD, ‸‹‽); E2 81 87 to 89: ⁇⁈⁉;
-// E3 80 88 to 8F: 〈〉《》「」『』; E3 80 90 to 97 9D 9E: 【】〒〓〔〕〖〗〝〞;
-// EF B9 96 97: ﹖﹗; EF BC 88 89: （）; EF BC BB BD: ［］; EF BD 9B 9D A1: ｛｝｡
-// (and 91 AB AD, ｑｫｭ).
+// With the ASCII stops: E2 80 and E2 81 with 87 to 89, 97 to 99, 9C, 9D, B7
+// to B9, BC, BD (and 8C, 8D): ‘’“”‼ and ⁇⁈⁉; E3 80 88 to 8F: 〈〉《》「」『』;
+// E3 80 90 to 97 9D 9E: 【】〒〓〔〕〖〗〝〞; EF B9 96 97: ﹖﹗; EF BC 88 89 BB
+// BD (and 8B 8D B8 B9): （）［］; EF BD 9B 9D A1 (and 91 AB AD): ｛｝｡. The
+// characters that are no stop but share a class with one are rare in text:
+// the spaces and joiners of U+2007 to U+200D, ‗‷‸‹‽, ⁌⁍⁗⁘⁙⁜⁝⁷⁸⁹⁼⁽, ＋－ＸＹ,
+// ｑｫｭ.
 constexpr StopClass<3> kUtf8StopClasses[] = {
-    {{Halves({0xE}), Halves({8}), Halves({9, 0xB})},
-     {Halves({2}), Halves({0}), Halves({8, 9, 0xC, 0xD})}},
-    {{Halves({0xE}), Halves({8}), Halves({8})}, {Halves({2}), Halves({1}), Halves({7, 8, 9})}},
+    {{kAscii0.anHigh[0], kAnyHalf, kAnyHalf}, {kAscii0.anLow[0], kAnyHalf, kAnyHalf}},
+    {{kAscii1.anHigh[0], kAnyHalf, kAnyHalf}, {kAscii1.anLow[0], kAnyHalf, kAnyHalf}},
+    {{Halves({0xE}), Halves({8}), Halves({8, 9, 0xB})},
+     {Halves({2}), Halves({0, 1}), Halves({7, 8, 9, 0xC, 0xD})}},
     {{Halves({0xE}), Halves({8}), Halves({8})},
      {Halves({3}), Halves({0}), Halves({8, 9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF})}},
     {{Halves({0xE}), Halves({8}), Halves({9})},
      {Halves({3}), Halves({0}), Halves({0, 1, 2, 3, 4, 5, 6, 7, 0xD, 0xE})}},
     {{Halves({0xE}), Halves({0xB}), Halves({9})}, {Halves({0xF}), Halves({9}), Halves({6, 7})}},
-    {{Halves({0xE}), Halves({0xB}), Halves({8})}, {Halves({0xF}), Halves({0xC}), Halves({8, 9})}},
-    {{Halves({0xE}), Halves({0xB}), Halves({0xB})},
-     {Halves({0xF}), Halves({0xC}), Halves({0xB, 0xD})}},
+    {{Halves({0xE}), Halves({0xB}), Halves({8, 0xB})},
+     {Halves({0xF}), Halves({0xC}), Halves({8, 9, 0xB, 0xD})}},
     {{Halves({0xE}), Halves({0xB}), Halves({9, 0xA})},
      {Halves({0xF}), Halves({0xD}), Halves({1, 0xB, 0xD})}},
 };
 
-// A1 AE AF: ‘’; A1 B0 to BF: “”〔〕〈〉《》「」『』〖〗【】; A3 A8 A9: （）;
-// A3 DB DD FB FD: ［］｛｝; A8 94 95: 〝〞; A9 74 75: ﹖﹗.
+// With the ASCII stops: A1 AE AF: ‘’; A1 B0 to BF: “”〔〕〈〉《》「」『』〖〗【】;
+// A3 A8 A9: （）; A3 DB DD FB FD: ［］｛｝; A8 94 95: 〝〞; A9 74 75: ﹖﹗.
 constexpr StopClass<2> kGbkStopClasses[] = {
+    {{kAscii0.anHigh[0], kAnyHalf}, {kAscii0.anLow[0], kAnyHalf}},
+    {{kAscii1.anHigh[0], kAnyHalf}, {kAscii1.anLow[0], kAnyHalf}},
     {{Halves({0xA}), Halves({0xA})}, {Halves({1}), Halves({0xE, 0xF})}},
     {{Halves({0xA}), Halves({0xB})}, {Halves({1}), kAnyHalf}},
     {{Halves({0xA}), Halves({0xA})}, {Halves({3}), Halves({8, 9})}},
@@ -96,13 +101,11 @@ constexpr StopClass<2> kGbkStopClasses[] = {
 };
 
 struct StopNibbles {
-    StopNibbleTables<1> ascii;
     StopNibbleTables<3> utf8;
     StopNibbleTables<2> gbk;
 };
 
-constexpr StopNibbles kStopNibbles = {MakeStopNibbleTables(kAsciiStopClasses),
-                                      MakeStopNibbleTables(kUtf8StopClasses),
+constexpr StopNibbles kStopNibbles = {MakeStopNibbleTables(kUtf8StopClasses),
                                       MakeStopNibbleTables(kGbkStopClasses)};
 
 }  // namespace varnel_host

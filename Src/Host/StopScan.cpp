@@ -42,19 +42,23 @@ bool IsGbkStop(unsigned char c, unsigned char c1) {
 // E2 80 98 99 9C 9D BC: ‘’“”‼; E2 81 87 to 89: ⁇⁈⁉; E3 80 88 to 97:
 // 〈〉《》「」『』【】〒〓〔〕〖〗; E3 80 9D 9E: 〝〞; EF B9 96 97: ﹖﹗;
 // EF BC 88 89 BB BD: （）［］; EF BD 9B 9D A1: ｛｝｡. Besides, the few that
-// share their rows and the halves of their bytes with these (StopNibbles.h):
-// E2 80 B8 B9 BD, ‸‹‽; EF BD 91 AB AD, ｑｫｭ.
+// share the halves of their bytes with these in the classes of
+// StopNibbles.h: in E2 80 and E2 81, 87 to 89, 8C, 8D, 97 to 99, 9C, 9D, B7
+// to B9, BC and BD alike; EF BC 8B 8D B8 B9; EF BD 91 AB AD.
 bool IsUtf8Stop(unsigned char c, unsigned char c1, unsigned char c2) {
+    unsigned nHigh = c2 >> 4, nLow = c2 & 0x0F;
     if (c == 0xE2) {
-        if (c1 == 0x80) return (c2 & 0xDA) == 0x98;  // 98 99 9C 9D B8 B9 BC BD
-        return c1 == 0x81 && c2 >= 0x87 && c2 <= 0x89;
+        return (c1 == 0x80 || c1 == 0x81) && (nHigh == 0x8 || nHigh == 0x9 || nHigh == 0xB) &&
+               ((nLow >= 0x7 && nLow <= 0x9) || nLow == 0xC || nLow == 0xD);
     }
     if (c == 0xE3) return c1 == 0x80 && ((c2 >= 0x88 && c2 <= 0x97) || c2 == 0x9D || c2 == 0x9E);
     if (c != 0xEF) return false;
     if (c1 == 0xB9) return (c2 & 0xFE) == 0x96;
-    if (c1 == 0xBC) return (c2 & 0xFE) == 0x88 || c2 == 0xBB || c2 == 0xBD;
-    if (c1 != 0xBD || (c2 >> 4 != 0x9 && c2 >> 4 != 0xA)) return false;
-    unsigned nLow = c2 & 0x0F;
+    if (c1 == 0xBC) {
+        return (nHigh == 0x8 || nHigh == 0xB) &&
+               (nLow == 0x8 || nLow == 0x9 || nLow == 0xB || nLow == 0xD);
+    }
+    if (c1 != 0xBD || (nHigh != 0x9 && nHigh != 0xA)) return false;
     return nLow == 0x1 || nLow == 0xB || nLow == 0xD;  // 91 9B 9D A1 AB AD
 }
 

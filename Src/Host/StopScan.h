@@ -13,13 +13,14 @@ namespace varnel_host {
 
 // Where a character that the reader mode stops at may start among the 64
 // positions p[i..i+64) below nLimit (at most the end of the text): bit k for
-// p[i + k]. The characters are '.', '"', the ASCII brackets ( ) [ ]
-// { }, every wide pair mark of the punctuation table and the end marks that
-// the library does not cut at (｡ ﹖ ﹗ ‼ ⁇ ⁈ ⁉), found by their bytes whether
-// or not they start a character there; a few other characters are found too
-// (〒〓‸‹‽ｑｫｭ): the caller judges. Line ends are none: each ends one of the
-// library's sentences, where the reader mode looks anyway. nAscii gets bit k
-// where p[i + k] is below 0x80, for GBK's character boundaries.
+// p[i + k]. The characters are '.', '"', the ASCII brackets ( ) [ ] { },
+// every wide pair mark of the punctuation table and the end marks that the
+// library does not cut at (｡ ﹖ ﹗ ‼ ⁇ ⁈ ⁉), found by their bytes whether or
+// not they start a character there; a few rare others are found too (〒〓,
+// and those of StopNibbles.h): the caller judges. Line ends are none: each
+// ends one of the library's sentences, where the reader mode looks anyway.
+// nAscii gets bit k where p[i + k] is below 0x80, for GBK's character
+// boundaries.
 uint64_t FindStops(const char* p, size_t i, size_t nLimit, int nEncode, uint64_t& nAscii);
 
 // FindStops for the nWords blocks of 64 positions from p[i] on: pStops[w]

@@ -21,18 +21,21 @@ inline VARNEL_VECTOR_INLINE V AsciiStops(V x) {
     return Or(m, Or(Masked(x, 0xDF, '['), Masked(x, 0xDF, ']')));  // [ { ] }
 }
 
-// E2 80 98 99 9C 9D BC (B8 B9 BD): ‘’“”‼ (‸‹‽); E2 81 87 to 89: ⁇⁈⁉; E3 80
-// 88 to 97: 〈〉《》「」『』【】〒〓〔〕〖〗; E3 80 9D 9E: 〝〞; EF B9 96 97:
-// ﹖﹗; EF BC 88 89 BB BD: （）［］; EF BD 9B 9D A1 (91 AB AD): ｛｝｡ (ｑｫｭ).
+// E2 80 and E2 81 with 87 to 89, 97 to 99, 9C, 9D, B7 to B9, BC, BD (and
+// 8C, 8D): ‘’“”‼ and ⁇⁈⁉; E3 80 88 to 97: 〈〉《》「」『』【】〒〓〔〕〖〗; E3 80
+// 9D 9E: 〝〞; EF B9 96 97: ﹖﹗; EF BC 88 89 BB BD (and 8B 8D B8 B9): （）［］;
+// EF BD 9B 9D A1 (and 91 AB AD): ｛｝｡. The classes of StopNibbles.h.
 inline VARNEL_VECTOR_INLINE V Utf8Stops(const char* p, V x0) {
     V x1 = Load(p + 1), x2 = Load(p + 2);
-    V nSecond80 = Equal(x1, 0x80);
-    V nE2 = And(Equal(x0, 0xE2), Or(And(nSecond80, Masked(x2, 0xDA, 0x98)),
-                                    And(Equal(x1, 0x81), InRange(x2, 0x87, 0x89))));
-    V nE3 =
-        And(And(Equal(x0, 0xE3), nSecond80), Or(InRange(x2, 0x88, 0x97), InRange(x2, 0x9D, 0x9E)));
-    V nBC = Or(Masked(x2, 0xFE, 0x88), Or(Equal(x2, 0xBB), Equal(x2, 0xBD)));
-    V nBDLow = Or(Masked(x2, 0x0F, 0x01), Or(Masked(x2, 0x0F, 0x0B), Masked(x2, 0x0F, 0x0D)));
+    V nLow2 = And(x2, Set(0x0F));
+    V nE2Low = Or(InRange(nLow2, 7, 9), InRange(nLow2, 0xC, 0xD));
+    V nE2High = Or(Masked(x2, 0xE0, 0x80), Masked(x2, 0xF0, 0xB0));
+    V nE2 = And(And(Equal(x0, 0xE2), Masked(x1, 0xFE, 0x80)), And(nE2Low, nE2High));
+    V nE3 = And(And(Equal(x0, 0xE3), Equal(x1, 0x80)),
+                Or(InRange(x2, 0x88, 0x97), InRange(x2, 0x9D, 0x9E)));
+    V nBCLow = Or(Masked(x2, 0x0E, 0x08), Or(Equal(nLow2, 0x0B), Equal(nLow2, 0x0D)));
+    V nBC = And(nBCLow, Or(Masked(x2, 0xF0, 0x80), Masked(x2, 0xF0, 0xB0)));
+    V nBDLow = Or(Equal(nLow2, 0x01), Or(Equal(nLow2, 0x0B), Equal(nLow2, 0x0D)));
     V nBD = And(InRange(x2, 0x91, 0xAD), nBDLow);
     V nEF = Or(And(Equal(x1, 0xBC), nBC), And(Equal(x1, 0xBD), nBD));
     nEF = And(Equal(x0, 0xEF), Or(nEF, And(Equal(x1, 0xB9), Masked(x2, 0xFE, 0x96))));
@@ -50,15 +53,17 @@ inline VARNEL_VECTOR_INLINE V GbkStops(const char* p, V x0) {
     return Or(Or(nA1, And(Equal(x0, 0xA3), nA3)), Or(nA8, nA9));
 }
 
-// The classes that the bytes at a position and the kBytes - 1 after it have
-// in common, each byte looked up by its two halves: not zero where a stop
-// starts. x0 is split into its halves already. W is V; a template parameter,
-// so that an instruction set without the shuffle compiles none of this.
+// The classes of the stops at each position, from the two halves of its byte
+// (x0 split already) and, where the vector holds wide characters (bWide),
+// of the kBytes - 1 bytes after it: not zero where a stop starts. W is V; a
+// template parameter, so that an instruction set without the shuffle
+// compiles none of this.
 template <size_t kBytes, class W>
-inline VARNEL_VECTOR_INLINE W NibbleClasses(const char* p, W nLow0, W nHigh0,
+inline VARNEL_VECTOR_INLINE W NibbleClasses(const char* p, W nLow0, W nHigh0, bool bWide,
                                             const StopNibbleTables<kBytes>& tables) {
-    W nLowHalf = Set(0x0F);
     W m = And(LookUp(tables.anLow[0], nLow0), LookUp(tables.anHigh[0], nHigh0));
+    if (!bWide) return m;
+    W nLowHalf = Set(0x0F);
     for (size_t j = 1; j < kBytes; ++j) {
         W x = Load(p + j);
         m = And(m, And(LookUp(tables.anLow[j], And(x, nLowHalf)),
@@ -72,18 +77,17 @@ inline VARNEL_VECTOR_INLINE W NibbleClasses(const char* p, W nLow0, W nHigh0,
 template <bool kUtf8, class W = V>
 inline VARNEL_VECTOR_INLINE uint64_t VectorStops(const char* p, W x, uint64_t& nAscii) {
     nAscii = ~MoveMask(x) & kAllBits;
+    // A wide stop starts with a byte of 0x80 or above.
+    bool bWide = nAscii != kAllBits;
     if constexpr (kNibbleLookup) {
         W nLowHalf = Set(0x0F);
         W nLow = And(x, nLowHalf), nHigh = And(HighHalf(x), nLowHalf);
-        W m = NibbleClasses(p, nLow, nHigh, kStopNibbles.ascii);
-        // A wide stop starts with a byte of 0x80 or above.
-        if (nAscii != kAllBits)
-            m = Or(m, kUtf8 ? NibbleClasses(p, nLow, nHigh, kStopNibbles.utf8)
-                            : NibbleClasses(p, nLow, nHigh, kStopNibbles.gbk));
+        W m = kUtf8 ? NibbleClasses(p, nLow, nHigh, bWide, kStopNibbles.utf8)
+                    : NibbleClasses(p, nLow, nHigh, bWide, kStopNibbles.gbk);
         return ~MoveMask(Same(m, Set(0))) & kAllBits;
     } else {
         uint64_t nFound = MoveMask(AsciiStops(x));
-        if (nAscii != kAllBits) nFound |= MoveMask(kUtf8 ? Utf8Stops(p, x) : GbkStops(p, x));
+        if (bWide) nFound |= MoveMask(kUtf8 ? Utf8Stops(p, x) : GbkStops(p, x));
         return nFound;
     }
 }
