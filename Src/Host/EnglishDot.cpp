@@ -67,6 +67,11 @@ bool IsRoman(const char* p, size_t nLen) {
                                                   "viii", "ix", "x",   "I",    "II", "III", "IV",
                                                   "V",    "VI", "VII", "VIII", "IX", "X"};
     if (nLen > 4) return false;
+    // Most words hold a letter that no numeral has.
+    for (size_t i = 0; i < nLen; ++i) {
+        char c = static_cast<char>(p[i] | 0x20);
+        if (c != 'i' && c != 'v' && c != 'x') return false;
+    }
     // Most words are told apart by length and first letter, without a call
     // to compare the rest.
     for (std::string_view s : kRoman)

@@ -126,7 +126,7 @@ class ReaderPass final : public OptionsPass {
         return CharFlags(m_p + nPos, m_p + m_n, m_nEncode, nLen);
     }
     bool MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,
-                  bool bEnglishDot);
+                  size_t nNext, bool bEnglishDot);
     MarkRun ReadRun(size_t nMark, size_t nAfter) const;
     size_t MarkAfterBlanks(size_t nPos) const;
     Closers ReadClosers(size_t nFrom, size_t nLimit);
@@ -389,13 +389,25 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
             m_nPos = nAfter;
             return nAfter;
         }
+        // One that the splitter passed over ends a sentence only before a
+        // blank or line break and a capital, or with a quotation it closes
+        // (MarkEnds): with nothing behind it that a rule reads, it ends
+        // nothing.
+        if (!bSplitterEnd && !bEnglishDot && nAfter < m_n &&
+            !(FlagsAt(nAfter) & CharTables::kAfterMark) &&
+            !(m_bWrapped && IsLineEnd(m_p[nAfter]))) {
+            m_nPos = nAfter;
+            return nAfter;
+        }
     }
     MarkRun run = {nAfter, 1, false};
     Closers closers = {nAfter, false, false};
-    size_t nEnd = nAfter;
+    size_t nEnd = nAfter, nNext = kNoSentence;
     // Most marks of English text: a blank and a word behind, no run, closer or
-    // citation.
-    if (!(nAfter + 1 < m_n && m_p[nAfter] == ' ' && IsAsciiAlnum(m_p[nAfter + 1]))) {
+    // citation; the word is what follows.
+    if (nAfter + 1 < m_n && m_p[nAfter] == ' ' && IsAsciiAlnum(m_p[nAfter + 1])) {
+        nNext = nAfter + 1;
+    } else {
         run = ReadRun(nMark, nAfter);
         if (run.bCapped) {
             Cut(run.nEnd);
@@ -408,7 +420,7 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
         nEnd = nCitations ? nCitations : closers.nEnd;
     }
     m_nPos = nEnd;
-    bool bEnds = MarkEnds(nMark, run, closers, nEnd, bEnglishDot);
+    bool bEnds = MarkEnds(nMark, run, closers, nEnd, nNext, bEnglishDot);
     // A sentence joined from the splitter's ends at last.
     if (!bEnds && bSplitterEnd && nEnd - m_nStart >= kMaxJoinedSentence) bEnds = true;
     if (bEnds) Cut(nEnd);
@@ -425,10 +437,12 @@ inline __attribute__((always_inline)) bool ReaderPass::WideMarkEndsAtOnce(uint8_
     return nAfter == m_n || !(FlagsAt(nAfter) & CharTables::kAfterMark);
 }
 
+// nNext: the character after the blanks behind nEnd (NextVisible), or
+// kNoSentence when not read yet.
 bool ReaderPass::MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,
-                          bool bEnglishDot) {
+                          size_t nNext, bool bEnglishDot) {
     if (closers.bAside || InsidePair(nEnd)) return false;
-    size_t nNext = NextVisible(nEnd);
+    if (nNext == kNoSentence) nNext = NextVisible(nEnd);
     size_t nLen;
     uint8_t nFlags = CharFlags(m_p + nMark, m_p + m_n, m_nEncode, nLen);
     if (run.nMarks > 1 || (nFlags & CharTables::kBangLike))
