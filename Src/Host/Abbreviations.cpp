@@ -202,7 +202,7 @@ bool Abbreviations::AddWord(std::string_view sWord, Kind kind) {
     return true;
 }
 
-Abbreviations::Kind Abbreviations::Find(const char* p, size_t nLen) const {
+Abbreviations::Kind Abbreviations::Look(const char* p, size_t nLen) const {
     if (nLen == 0 || nLen > kMaxWord || !IsLetter(p[0])) return kNone;
     if (m_anLengths[static_cast<unsigned char>(p[0])] >> nLen & 1) {
         const Entry& entry = Slot(p, nLen);

@@ -47,7 +47,14 @@ class Abbreviations {
     // The kind of the word p[0..nLen), given without its final '.'. A word
     // listed in small letters is found capitalised too ("Etc" as "etc"),
     // never the other way round ("no" is not "No").
-    Kind Find(const char* p, size_t nLen) const;
+    Kind Find(const char* p, size_t nLen) const {
+        // Most words have a first letter and a length that no listed word
+        // has, in either case of the letter: told without a look-up.
+        if (nLen == 0 || nLen >= 32) return kNone;
+        unsigned char c = static_cast<unsigned char>(p[0]);
+        if (!((m_anLengths[c & 0x7F] | m_anLengths[(c | 0x20) & 0x7F]) >> nLen & 1)) return kNone;
+        return Look(p, nLen);
+    }
 
     // The list that the reader mode uses when no other is given.
     static const Abbreviations& BuiltIn();
@@ -58,6 +65,7 @@ class Abbreviations {
         Kind kind = kNone;
     };
 
+    Kind Look(const char* p, size_t nLen) const;
     void Add(const std::string& sWord, Kind kind);
     const Entry& Slot(const char* p,
                       size_t nLen) const;  // the word's, or the free one it would take

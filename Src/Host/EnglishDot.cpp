@@ -168,17 +168,28 @@ size_t LineItemMarkerLength(const char* p, size_t nPos, size_t nEnd, int nEncode
 
 bool DotEndsSentence(const DotContext& dot, const Abbreviations& abbreviations) {
     const char* p = dot.p;
-    if (IsListMarker(p + dot.nSentence, dot.nDot - dot.nSentence)) return false;
+    // A list marker has at most four letters.
+    size_t nHead = dot.nDot - dot.nSentence;
+    if (nHead <= 4 && IsListMarker(p + dot.nSentence, nHead)) return false;
     if (EndsSpacedEllipsis(p, dot.nFloor, dot.nDot)) return false;
     // A number after a sign shortened by a '.': N°. 3, §. 5 (No. 5 and p. 55
     // are in the list; after a plain word or a number it starts a sentence).
-    char cBefore = dot.nDot > dot.nFloor      ? p[dot.nDot - 1]
-                   : dot.nDot > dot.nSentence ? '\x80'  // a wider character
-                                              : ' ';
-    if (IsDigit(p[dot.nNext]) && !IsLatin(cBefore) && !IsDigit(cBefore) && !IsSpace(cBefore))
-        return false;
+    if (IsDigit(p[dot.nNext])) {
+        char cBefore = dot.nDot > dot.nFloor      ? p[dot.nDot - 1]
+                       : dot.nDot > dot.nSentence ? '\x80'  // a wider character
+                                                  : ' ';
+        if (!IsLatin(cBefore) && !IsDigit(cBefore) && !IsSpace(cBefore)) return false;
+    }
     size_t nWord = dot.nDot;
-    while (nWord > dot.nFloor && (IsLatin(p[nWord - 1]) || p[nWord - 1] == '.')) --nWord;
+    bool bPeriods = false;  // inside the word
+    for (; nWord > dot.nFloor; --nWord) {
+        char c = p[nWord - 1];
+        if (c == '.') {
+            bPeriods = true;
+        } else if (!IsLatin(c)) {
+            break;
+        }
+    }
     const char* pWord = p + nWord;
     size_t nLen = dot.nDot - nWord;
     // An ellipsis, or a '.' behind no word.
@@ -191,7 +202,7 @@ bool DotEndsSentence(const DotContext& dot, const Abbreviations& abbreviations) 
         case Abbreviations::kNone:
             break;
     }
-    if (IsMultiPeriod(pWord, nLen)) return ClearlyStarts(dot);
+    if (bPeriods && IsMultiPeriod(pWord, nLen)) return ClearlyStarts(dot);
     if (nLen == 1 && IsCapitalLatin(pWord[0])) return !NameFollows(dot);
     return true;
 }

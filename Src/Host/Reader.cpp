@@ -111,7 +111,12 @@ class ReaderPass final : public OptionsPass {
     // Sentences begun and ended.
     size_t SkipToStart(size_t i, size_t nTo) const;
     void Begin(size_t nStart);
-    void Cut(size_t nEnd);
+    void Cut(size_t nEnd) {
+        Emit({m_nStart, nEnd});
+        m_nStart = kNoSentence;
+        m_open.Clear();
+        m_nOpenUntil = 0;
+    }
     void CutBefore(size_t nItem);
     void Emit(const Span& span) {
         m_pOut->Add(
@@ -138,8 +143,15 @@ class ReaderPass final : public OptionsPass {
     void AtLineEnd(size_t nBreak, size_t nTo);
     bool ItemLineFollows(size_t nBreak) const;
     bool LineEndsWithMarkOrColon(size_t nBreak) const;
-    size_t ItemAt(size_t nMark);
-    const ListMarker& List();
+    size_t ItemAt(size_t nMark) { return List().nLen ? NextItemAt(nMark) : kNoSentence; }
+    size_t NextItemAt(size_t nMark);
+    // Read only where a rule asks: most sentences have no '.' or ')' that
+    // could end an item.
+    const ListMarker& List() {
+        if (!m_bListRead) ReadList();
+        return m_list;
+    }
+    void ReadList();
     bool InsidePair(size_t nFrom);
     size_t FindClose(size_t nFrom);
     size_t PairScopeEnd(size_t nFrom, size_t nTo);
@@ -351,13 +363,6 @@ void ReaderPass::Begin(size_t nStart) {
     m_nStart = nStart;
     m_bListRead = false;
     m_bLineItem = m_bWrapped && LineItemMarkerLength(m_p, nStart, m_n, m_nEncode) > 0;
-}
-
-void ReaderPass::Cut(size_t nEnd) {
-    Emit({m_nStart, nEnd});
-    m_nStart = kNoSentence;
-    m_open.Clear();
-    m_nOpenUntil = 0;
 }
 
 void ReaderPass::CutBefore(size_t nItem) {
@@ -642,8 +647,7 @@ uint8_t ReaderPass::FlagsBefore(size_t nPos, size_t& nLen) const {
 // In a sentence that starts with a list item marker, the next marker of the
 // same list (" 2. The", " b) The") starts the next item: where it starts,
 // when the '.' or ')' at nMark ends one; else kNoSentence.
-size_t ReaderPass::ItemAt(size_t nMark) {
-    if (!List().nLen) return kNoSentence;
+size_t ReaderPass::NextItemAt(size_t nMark) {
     size_t nItem = nMark;
     while (nItem > m_nStart && nMark - nItem < 3 && IsDigit(m_p[nItem - 1])) --nItem;
     if (nItem == nMark && nItem > m_nStart && IsSmallLatin(m_p[nItem - 1])) --nItem;
@@ -655,15 +659,11 @@ size_t ReaderPass::ItemAt(size_t nMark) {
     return nNext < m_n && IsCapitalLatin(m_p[nNext]) ? nItem : kNoSentence;
 }
 
-// Read only where a rule asks: most sentences have no '.' or ')' that could
-// end an item.
-const ListMarker& ReaderPass::List() {
-    if (m_bListRead) return m_list;
+void ReaderPass::ReadList() {
     m_bListRead = true;
     // A list item marker starts with a digit or a small letter.
     char c = m_p[m_nStart];
     m_list = IsDigit(c) || IsSmallLatin(c) ? ParseListMarker(m_p, m_nStart, m_n) : ListMarker{};
-    return m_list;
 }
 
 bool ReaderPass::InsidePair(size_t nFrom) {
