@@ -4,8 +4,9 @@
 // or'ed into one bit per position. The same tests as IsStopAt. Included
 // inside a namespace of its own, where V and its operations are defined,
 // with VARNEL_VECTOR_INLINE and VARNEL_VECTOR_TARGET naming the instruction
-// set. With a byte shuffle (kNibbleLookup), each byte is classified by its
-// two halves in 16-entry tables (StopNibbles.h); else by compares.
+// set. Where it has a byte shuffle (VARNEL_VECTOR_SHUFFLE, with LookUp,
+// HighHalf and Load32), each byte is classified by its two halves in
+// 16-entry tables (StopNibbles.h); else by compares.
 
 // The tests on each byte, from the instruction set's compare, unsigned
 // maximum and minimum.
@@ -53,76 +54,104 @@ inline VARNEL_VECTOR_INLINE V GbkStops(const char* p, V x0) {
     return Or(Or(nA1, And(Equal(x0, 0xA3), nA3)), Or(nA8, nA9));
 }
 
-// The classes of the stops at each position, from the two halves of its byte
-// (x0 split already) and, where the vector holds wide characters (bWide),
-// of the kBytes - 1 bytes after it: not zero where a stop starts. W is V; a
-// template parameter, so that an instruction set without the shuffle
-// compiles none of this.
-template <size_t kBytes, class W>
-inline VARNEL_VECTOR_INLINE W NibbleClasses(const char* p, W nLow0, W nHigh0, bool bWide,
-                                            const StopNibbleTables<kBytes>& tables) {
-    W m = And(LookUp(tables.anLow[0], nLow0), LookUp(tables.anHigh[0], nHigh0));
-    if (!bWide) return m;
-    W nLowHalf = Set(0x0F);
-    for (size_t j = 1; j < kBytes; ++j) {
-        W x = Load(p + j);
-        m = And(m, And(LookUp(tables.anLow[j], And(x, nLowHalf)),
-                       LookUp(tables.anHigh[j], And(HighHalf(x), nLowHalf))));
+#ifdef VARNEL_VECTOR_SHUFFLE
+// The stops of the vectors of one encoding, with a byte shuffle: the classes
+// of each position, from the two halves of its byte and, where the vector
+// holds wide characters, of the kBytes - 1 bytes after it, are not zero where
+// a stop starts (StopNibbles.h). The tables are held in registers for a
+// whole call.
+template <bool kUtf8>
+class StopClassifier {
+  public:
+    VARNEL_VECTOR_INLINE StopClassifier() {
+        const StopNibbleTables<kBytes>& tables = Tables();
+        for (size_t j = 0; j < kBytes; ++j) {
+            m_anLow[j] = Load32(tables.anLow[j]);
+            m_anHigh[j] = Load32(tables.anHigh[j]);
+        }
+        m_nLowHalf = Set(0x0F);
+        m_nZero = Set(0);
     }
-    return m;
-}
 
-// The stops of one vector at p, x its bytes, as bits; nAscii gets the bits of
-// the bytes below 0x80.
-template <bool kUtf8, class W = V>
-inline VARNEL_VECTOR_INLINE uint64_t VectorStops(const char* p, W x, uint64_t& nAscii) {
-    nAscii = ~MoveMask(x) & kAllBits;
-    // A wide stop starts with a byte of 0x80 or above.
-    bool bWide = nAscii != kAllBits;
-    if constexpr (kNibbleLookup) {
-        W nLowHalf = Set(0x0F);
-        W nLow = And(x, nLowHalf), nHigh = And(HighHalf(x), nLowHalf);
-        W m = kUtf8 ? NibbleClasses(p, nLow, nHigh, bWide, kStopNibbles.utf8)
-                    : NibbleClasses(p, nLow, nHigh, bWide, kStopNibbles.gbk);
-        return ~MoveMask(Same(m, Set(0))) & kAllBits;
-    } else {
+    // The stops of the vector at p as bits; nAscii gets the bits of the bytes
+    // below 0x80.
+    VARNEL_VECTOR_INLINE uint64_t Stops(const char* p, uint64_t& nAscii) const {
+        V x = Load(p);
+        nAscii = ~MoveMask(x) & kAllBits;
+        V m = Classes(x, 0);
+        // A wide stop starts with a byte of 0x80 or above.
+        if (nAscii != kAllBits)
+            for (size_t j = 1; j < kBytes; ++j) m = And(m, Classes(Load(p + j), j));
+        return ~MoveMask(Same(m, m_nZero)) & kAllBits;
+    }
+
+  private:
+    static constexpr size_t kBytes = kUtf8 ? 3 : 2;
+
+    static const StopNibbleTables<kBytes>& Tables() {
+        if constexpr (kUtf8) {
+            return kStopNibbles.utf8;
+        } else {
+            return kStopNibbles.gbk;
+        }
+    }
+
+    // The classes that the byte x allows at position j of a character.
+    VARNEL_VECTOR_INLINE V Classes(V x, size_t j) const {
+        return And(LookUp(m_anLow[j], And(x, m_nLowHalf)),
+                   LookUp(m_anHigh[j], And(HighHalf(x), m_nLowHalf)));
+    }
+
+    V m_anLow[kBytes], m_anHigh[kBytes], m_nLowHalf, m_nZero;
+};
+#else
+// The stops of the vectors of one encoding, by the compares above.
+template <bool kUtf8>
+class StopClassifier {
+  public:
+    VARNEL_VECTOR_INLINE uint64_t Stops(const char* p, uint64_t& nAscii) const {
+        V x = Load(p);
+        nAscii = ~MoveMask(x) & kAllBits;
         uint64_t nFound = MoveMask(AsciiStops(x));
-        if (bWide) nFound |= MoveMask(kUtf8 ? Utf8Stops(p, x) : GbkStops(p, x));
+        // A wide stop starts with a byte of 0x80 or above.
+        if (nAscii != kAllBits) nFound |= MoveMask(kUtf8 ? Utf8Stops(p, x) : GbkStops(p, x));
         return nFound;
     }
-}
-
-template <bool kUtf8>
-inline VARNEL_VECTOR_INLINE uint64_t FindStops(const char* p, size_t i, size_t nLimit,
-                                               uint64_t& nAscii) {
-    // A window reads kWidth + 2 bytes: a character at its last position
-    // reaches two further. The later blocks of FindStopsWords may start at or
-    // past the limit.
-    if (nLimit <= i || nLimit - i < 64 + 2) {
-        nAscii = 0;
-        return FindStopsOneByOne(p, i, 0, nLimit, kUtf8 ? 1 : 0, nAscii);
-    }
-    // Kept in registers, and written once: the caller's word may alias the text.
-    uint64_t nStops = 0, nFoundAscii = 0;
-#pragma GCC unroll 4
-    for (size_t k = 0; k < 64; k += kWidth) {
-        uint64_t nWindowAscii;
-        nStops |= VectorStops<kUtf8>(p + i + k, Load(p + i + k), nWindowAscii) << k;
-        nFoundAscii |= nWindowAscii << k;
-    }
-    nAscii = nFoundAscii;
-    return nStops;
-}
+};
+#endif
 
 // Several blocks in one call, so that the call and the constants it sets up
-// are paid once for all of them.
+// are paid once for all of them. The blocks that end near the limit are read
+// one byte at a time: a vector reads two bytes past its end, where a
+// character at its last position reaches.
+template <bool kUtf8>
+inline VARNEL_VECTOR_INLINE void FindStopsWordsIn(const char* p, size_t i, size_t nLimit,
+                                                  size_t nWords, uint64_t* pStops,
+                                                  uint64_t* pAscii) {
+    const StopClassifier<kUtf8> classifier;
+    size_t w = 0;
+    for (; w < nWords && nLimit > i && nLimit - i >= 64 + 2; ++w, i += 64) {
+        uint64_t nStops = 0, nAscii = 0;
+#pragma GCC unroll 4
+        for (size_t k = 0; k < 64; k += kWidth) {
+            uint64_t nVectorAscii;
+            nStops |= classifier.Stops(p + i + k, nVectorAscii) << k;
+            nAscii |= nVectorAscii << k;
+        }
+        // Written once: the caller's words may alias the text.
+        pStops[w] = nStops;
+        pAscii[w] = nAscii;
+    }
+    for (; w < nWords; ++w, i += 64) {
+        pAscii[w] = 0;
+        pStops[w] = nLimit > i ? FindStopsOneByOne(p, i, 0, nLimit, kUtf8 ? 1 : 0, pAscii[w]) : 0;
+    }
+}
+
 inline VARNEL_VECTOR_TARGET void FindStopsWords(const char* p, size_t i, size_t nLimit, int nEncode,
                                                 size_t nWords, uint64_t* pStops, uint64_t* pAscii) {
-    if (nEncode == 1) {
-        for (size_t w = 0; w < nWords; ++w)
-            pStops[w] = FindStops<true>(p, i + 64 * w, nLimit, pAscii[w]);
-    } else {
-        for (size_t w = 0; w < nWords; ++w)
-            pStops[w] = FindStops<false>(p, i + 64 * w, nLimit, pAscii[w]);
-    }
+    if (nEncode == 1)
+        FindStopsWordsIn<true>(p, i, nLimit, nWords, pStops, pAscii);
+    else
+        FindStopsWordsIn<false>(p, i, nLimit, nWords, pStops, pAscii);
 }

@@ -14,12 +14,12 @@ namespace varnel_host {
 #define VARNEL_VECTOR_INLINE __attribute__((always_inline))
 #define VARNEL_VECTOR_TARGET
 
+// The byte shuffle came with SSSE3: SSE2 compares.
 namespace sse2 {
 
 using V = __m128i;
 constexpr size_t kWidth = 16;
 constexpr uint64_t kAllBits = 0xFFFF;
-constexpr bool kNibbleLookup = false;  // the byte shuffle came with SSSE3
 
 inline VARNEL_VECTOR_INLINE V Load(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -48,7 +48,6 @@ namespace avx2 {
 using V = __m256i;
 constexpr size_t kWidth = 32;
 constexpr uint64_t kAllBits = 0xFFFFFFFF;
-constexpr bool kNibbleLookup = true;
 
 inline VARNEL_VECTOR_INLINE V Load(const char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -82,12 +81,16 @@ inline VARNEL_VECTOR_INLINE uint64_t MoveMask(V x) {
 // Each byte's high half in its low four bits, with bits of its neighbour
 // above them, which the caller masks off.
 inline VARNEL_VECTOR_INLINE V HighHalf(V x) { return _mm256_srli_epi16(x, 4); }
-// pTable[b] for each byte b below 16, from a table written for both lanes.
-inline VARNEL_VECTOR_INLINE V LookUp(const uint8_t* pTable, V b) {
-    return _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(pTable)), b);
+// A table of 32 bytes, aligned.
+inline VARNEL_VECTOR_INLINE V Load32(const uint8_t* pTable) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(pTable));
 }
+// table[b] for each byte b below 16, from a table written for both lanes.
+inline VARNEL_VECTOR_INLINE V LookUp(V table, V b) { return _mm256_shuffle_epi8(table, b); }
 
+#define VARNEL_VECTOR_SHUFFLE
 #include "StopScan_body.h"
+#undef VARNEL_VECTOR_SHUFFLE
 
 }  // namespace avx2
 
