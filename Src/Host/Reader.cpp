@@ -106,6 +106,7 @@ class ReaderPass final : public OptionsPass {
     void ScanSentence(const Span& span);
     bool EndsWithWideMark(const Span& span) const;
     size_t AtStop(size_t i);
+    size_t PastStopInLine(size_t i) const;
     void FeedPair(size_t i, const PairMark& m);
 
     // Sentences begun and ended.
@@ -225,9 +226,10 @@ void ReaderPass::Add(const Span* pSpans, size_t nSpans, size_t nEnd) {
 
 // Most of the splitter's sentences are the reader's as they stand, and are
 // taken without the walk of ScanSentence, by the same rules: none is being
-// built, the sentence starts with no blank and holds no stop in front of its
-// mark, and the mark ends it at once, a line end outside wrapped text or a
-// wide mark (WideMarkEndsAtOnce).
+// built, the sentence starts with no blank, and its mark ends it at once: a
+// wide mark (WideMarkEndsAtOnce) with no stop in front of it, or a line end
+// outside wrapped text with no stop in front of it that could end the
+// sentence first (PastStopInLine).
 inline __attribute__((always_inline)) bool ReaderPass::TakeAsItIs(const Span& span) {
     if (m_nStart != kNoSentence || span.nStart < m_nPos) return false;
     char cFirst = m_p[span.nStart], cLast = m_p[span.nEnd - 1];
@@ -236,6 +238,16 @@ inline __attribute__((always_inline)) bool ReaderPass::TakeAsItIs(const Span& sp
     if (IsLineEnd(cLast)) {
         if (m_bWrapped) return false;
         nMark = span.nEnd - 1;
+        // Where a list item marker may start the sentence, a '.' or ')' may
+        // end an item.
+        bool bMayList = IsDigit(cFirst) || IsSmallLatin(cFirst);
+        for (size_t i = span.nStart;;) {
+            size_t nStop = m_cursor.Next(i, nMark);
+            if (nStop >= nMark) break;
+            if (bMayList) return false;
+            i = PastStopInLine(nStop);
+            if (!i) return false;
+        }
     } else {
         // The splitter's wide marks, as EndOfSentence tells them; at the
         // text's end the last bytes may only look like one.
@@ -246,10 +258,9 @@ inline __attribute__((always_inline)) bool ReaderPass::TakeAsItIs(const Span& sp
         if (static_cast<unsigned char>(m_p[nMark]) < 0x80) return false;
         uint8_t nFlags = FlagsAt(nMark);
         if ((nFlags & (CharTables::kEndMark | CharTables::kReaderOnly)) != CharTables::kEndMark ||
-            !WideMarkEndsAtOnce(nFlags, span.nEnd))
+            !WideMarkEndsAtOnce(nFlags, span.nEnd) || m_cursor.Next(span.nStart, nMark) < nMark)
             return false;
     }
-    if (m_cursor.Next(span.nStart, nMark) < nMark) return false;
     Emit(span);
     m_nPos = span.nEnd;
     return true;
@@ -330,6 +341,20 @@ size_t ReaderPass::AtStop(size_t i) {
         return AtMark(i, i + nLen, false, false);
     // A wide character that the search found but no rule knows; in UTF-8 the
     // bytes that follow its first are none of the stop bytes.
+    return i + (static_cast<unsigned char>(m_p[i]) < 0x80 || m_nEncode == 1 ? 1 : 2);
+}
+
+// In a sentence that a line end ends (outside wrapped text) and that has no
+// list item marker in front, where the scan goes on past the stop at i when
+// the stop cannot end the sentence before the line end; 0 when it may. The
+// pairs are forgotten at the line end, so a pair mark ends nothing; nor does
+// a '.' with nothing behind it that a rule reads (AtMark), nor a character
+// found that no rule knows (AtStop); an end mark may.
+size_t ReaderPass::PastStopInLine(size_t i) const {
+    if (m_p[i] == '.') return i + 1 < m_n && !(FlagsAt(i + 1) & CharTables::kAfterMark) ? i + 1 : 0;
+    PairMark m = PairMarkAt(m_p + i, m_p + m_n, m_nEncode);
+    if (m.nLen) return i + m.nLen;
+    if (EndMarkLength(m_p + i, m_p + m_n, m_nEncode, true)) return 0;
     return i + (static_cast<unsigned char>(m_p[i]) < 0x80 || m_nEncode == 1 ? 1 : 2);
 }
 
