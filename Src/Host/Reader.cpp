@@ -608,9 +608,7 @@ bool ReaderPass::CapitalAt(size_t nPos) const {
 // where both the splitter's sentence and the one being built have begun.
 bool ReaderPass::SplitterWouldEndDot(size_t nDot) const {
     if (!m_bWrapped || nDot + 1 >= m_n || !IsLineEnd(m_p[nDot + 1])) return false;
-    for (size_t i = std::max(m_nSplitterStart, m_nStart); i < nDot; ++i)
-        if (static_cast<unsigned char>(m_p[i]) >= 0x80) return false;
-    return true;
+    return m_cursor.AllAscii(std::max(m_nSplitterStart, m_nStart), nDot);
 }
 
 // The splitter's sentence ended at the line break at nBreak, nTo behind it.

@@ -67,6 +67,23 @@ class StopCursor {
         return m_anStarts[b % kRing] >> (nOffset % 64) & 1;
     }
 
+    // Whether the bytes [nFrom, nTo) are all below 0x80, nTo at most where the
+    // search has been: told from the blocks kept, and byte by byte before
+    // them.
+    bool AllAscii(size_t nFrom, size_t nTo) const {
+        size_t nKept = m_nBase + 64 * (m_nBlocks > kRing ? m_nBlocks - kRing : 0);
+        for (; nFrom < nTo && nFrom < nKept; ++nFrom)
+            if (static_cast<unsigned char>(m_p[nFrom]) >= 0x80) return false;
+        while (nFrom < nTo) {
+            size_t nOffset = nFrom - m_nBase, b = nOffset / 64, nBlockEnd = m_nBase + 64 * (b + 1);
+            uint64_t nHigh = ~m_anAscii[b % kRing] & (~uint64_t(0) << (nOffset % 64));
+            if (nTo < nBlockEnd) nHigh &= (uint64_t(1) << (nTo - (nBlockEnd - 64))) - 1;
+            if (nHigh) return false;
+            nFrom = nBlockEnd;
+        }
+        return true;
+    }
+
   private:
     // Moves m_nUntil to the first stop from it on in its block (m_bStop then
     // set), or else to the end of the block: no stop lies in [m_nFrom,
@@ -95,6 +112,7 @@ class StopCursor {
                 anStops[w] &= m_anStarts[b];
             }
             m_anStops[b] = anStops[w];
+            m_anAscii[b] = anAscii[w];
         }
         m_nBlocks += kWords;
     }
@@ -108,6 +126,7 @@ class StopCursor {
     // kRing of the m_nBlocks searched.
     uint64_t m_anStops[kRing] = {};
     uint64_t m_anStarts[kRing] = {};  // in GBK: where characters start
+    uint64_t m_anAscii[kRing] = {};   // where the bytes are below 0x80
     size_t m_nBlocks = 0;
     bool m_bSecond = false;  // the next block starts with the second byte of a character
     // No stop lies in [m_nFrom, m_nUntil); with m_bStop, one starts at
