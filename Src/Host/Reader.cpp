@@ -39,6 +39,7 @@ class OpenPairs {
   public:
     size_t Depth() const { return m_nDepth; }
     void Clear() { m_nDepth = 0; }
+    const OpenPair& Innermost() const { return m_aPairs[m_nDepth - 1]; }  // Depth() > 0
 
     bool Has(int nKind) const {
         for (size_t i = 0; i < m_nDepth; ++i)
@@ -127,6 +128,7 @@ class ReaderPass final : public OptionsPass {
     // The rules.
     size_t AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot);
     bool WideMarkEndsAtOnce(uint8_t nMarkFlags, size_t nAfter) const;
+    size_t QuotationEndsAtOnce(uint8_t nMarkFlags, size_t nAfter) const;
     uint8_t FlagsAt(size_t nPos) const {
         size_t nLen;
         return CharFlags(m_p + nPos, m_p + m_n, m_nEncode, nLen);
@@ -402,11 +404,15 @@ void ReaderPass::CutBefore(size_t nItem) {
 // splitter ended a sentence behind it; bEnglishDot: a '.' that the splitter's
 // English rule ends. Returns where the scan goes on.
 size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot) {
-    if (static_cast<unsigned char>(m_p[nMark]) >= 0x80 &&
-        WideMarkEndsAtOnce(FlagsAt(nMark), nAfter)) {
-        Cut(nAfter);
-        m_nPos = nAfter;
-        return nAfter;
+    if (static_cast<unsigned char>(m_p[nMark]) >= 0x80) {
+        uint8_t nFlags = FlagsAt(nMark);
+        size_t nEnd =
+            WideMarkEndsAtOnce(nFlags, nAfter) ? nAfter : QuotationEndsAtOnce(nFlags, nAfter);
+        if (nEnd) {
+            Cut(nEnd);
+            m_nPos = nEnd;
+            return nEnd;
+        }
     }
     if (m_p[nMark] == '.') {
         // A '.' inside a word or number ("3.14", "e.g") is no end.
@@ -469,6 +475,21 @@ inline __attribute__((always_inline)) bool ReaderPass::WideMarkEndsAtOnce(uint8_
 
 // nNext: the character after the blanks behind nEnd (NextVisible), or
 // kNoSentence when not read yet.
+// Most quotations of Chinese text end with a wide mark and their closing
+// quote, the one pair open: the mark ends the sentence behind the quote
+// (ReadClosers, MarkEnds) when it does not go on before a small letter, the
+// pair is a quotation or a bracket that opened the sentence, and nothing
+// behind the quote is read by a rule. Where the sentence ends then; else 0.
+size_t ReaderPass::QuotationEndsAtOnce(uint8_t nMarkFlags, size_t nAfter) const {
+    if (m_open.Depth() != 1 || (nMarkFlags & CharTables::kBangLike) || nAfter >= m_n) return 0;
+    const OpenPair& open = m_open.Innermost();
+    if (!IsQuoteKind(open.nKind) && !open.bAtStart) return 0;
+    PairMark m = PairMarkAt(m_p + nAfter, m_p + m_n, m_nEncode);
+    if (m.nKind != -open.nKind || m.nLen < 2) return 0;
+    size_t nEnd = nAfter + m.nLen;
+    return nEnd == m_n || !(FlagsAt(nEnd) & CharTables::kAfterMark) ? nEnd : 0;
+}
+
 bool ReaderPass::MarkEnds(size_t nMark, const MarkRun& run, const Closers& closers, size_t nEnd,
                           size_t nNext, bool bEnglishDot) {
     if (closers.bAside || InsidePair(nEnd)) return false;
