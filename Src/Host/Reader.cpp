@@ -89,11 +89,12 @@ struct Closers {
 class ReaderPass final : public OptionsPass {
   public:
     ReaderPass(int nEncode, const Abbreviations& abbreviations, bool bWrapped,
-               FindStopsWordsFunction find)
+               FindStopsWordsFunction find, bool bShortcuts)
         : m_nEncode(nEncode),
           m_nWide(nEncode == 1 ? 3 : 2),
           m_cWideBlankLead(static_cast<char>(nEncode == 1 ? 0xE3 : 0xA1)),
           m_bWrapped(bWrapped),
+          m_bShortcuts(bShortcuts),
           m_abbreviations(abbreviations),
           m_cursor(nEncode, find) {}
 
@@ -177,6 +178,7 @@ class ReaderPass final : public OptionsPass {
     size_t m_nWide;  // the length of a full-width character: 3 in UTF-8, 2 in GBK
     char m_cWideBlankLead;
     bool m_bWrapped;
+    bool m_bShortcuts;  // marks judged by the shortcuts of the rules where they can be
     const Abbreviations& m_abbreviations;
     StopCursor m_cursor;
     const char* m_p = nullptr;
@@ -222,7 +224,8 @@ void ReaderPass::Add(const Span* pSpans, size_t nSpans, size_t nEnd) {
     }
     for (size_t i = 0; i < nSpans; ++i) {
         // A sentence taken into a run, its closers or citations is passed.
-        if (pSpans[i].nEnd > m_nPos && !TakeAsItIs(pSpans[i])) ScanSentence(pSpans[i]);
+        if (pSpans[i].nEnd > m_nPos && !(m_bShortcuts && TakeAsItIs(pSpans[i])))
+            ScanSentence(pSpans[i]);
     }
 }
 
@@ -404,7 +407,7 @@ void ReaderPass::CutBefore(size_t nItem) {
 // splitter ended a sentence behind it; bEnglishDot: a '.' that the splitter's
 // English rule ends. Returns where the scan goes on.
 size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool bEnglishDot) {
-    if (static_cast<unsigned char>(m_p[nMark]) >= 0x80) {
+    if (m_bShortcuts && static_cast<unsigned char>(m_p[nMark]) >= 0x80) {
         uint8_t nFlags = FlagsAt(nMark);
         size_t nEnd =
             WideMarkEndsAtOnce(nFlags, nAfter) ? nAfter : QuotationEndsAtOnce(nFlags, nAfter);
@@ -429,7 +432,7 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
         // blank or line break and a capital, or with a quotation it closes
         // (MarkEnds): with nothing behind it that a rule reads, it ends
         // nothing.
-        if (!bSplitterEnd && !bEnglishDot && nAfter < m_n &&
+        if (m_bShortcuts && !bSplitterEnd && !bEnglishDot && nAfter < m_n &&
             !(FlagsAt(nAfter) & CharTables::kAfterMark) &&
             !(m_bWrapped && IsLineEnd(m_p[nAfter]))) {
             m_nPos = nAfter;
@@ -441,7 +444,7 @@ size_t ReaderPass::AtMark(size_t nMark, size_t nAfter, bool bSplitterEnd, bool b
     size_t nEnd = nAfter, nNext = kNoSentence;
     // Most marks of English text: a blank and a word behind, no run, closer or
     // citation; the word is what follows.
-    if (nAfter + 1 < m_n && m_p[nAfter] == ' ' && IsAsciiAlnum(m_p[nAfter + 1])) {
+    if (m_bShortcuts && nAfter + 1 < m_n && m_p[nAfter] == ' ' && IsAsciiAlnum(m_p[nAfter + 1])) {
         nNext = nAfter + 1;
     } else {
         run = ReadRun(nMark, nAfter);
@@ -836,8 +839,10 @@ size_t ReaderPass::WordFloor(size_t nDot) const {
 }  // namespace
 
 std::unique_ptr<OptionsPass> MakeReaderPass(int nEncode, const Abbreviations& abbreviations,
-                                            bool bWrapped, varnel::SimdLevel level) {
-    return std::make_unique<ReaderPass>(nEncode, abbreviations, bWrapped, StopScanAt(level));
+                                            bool bWrapped, varnel::SimdLevel level,
+                                            bool bShortcuts) {
+    return std::make_unique<ReaderPass>(nEncode, abbreviations, bWrapped, StopScanAt(level),
+                                        bShortcuts);
 }
 
 size_t ReaderLookAhead() {

@@ -59,9 +59,13 @@ constexpr size_t kMaxJoinedSentence = size_t(32) << 10;
 
 // The reader mode over the splitter's sentences, as they come; bWrapped reads
 // single line breaks as blanks. The stop search runs at the instruction-set
-// level given.
+// level given. Most marks are judged by shortcuts of the rules (a sentence
+// taken as it stands, a mark with nothing behind it that a rule reads);
+// bShortcuts false walks every mark through the rules in full, for the tests
+// that hold the shortcuts to them.
 std::unique_ptr<OptionsPass> MakeReaderPass(int nEncode, const Abbreviations& abbreviations,
-                                            bool bWrapped, varnel::SimdLevel level);
+                                            bool bWrapped, varnel::SimdLevel level,
+                                            bool bShortcuts = true);
 
 // The bytes past a boundary that the reader mode reads to decide it.
 size_t ReaderLookAhead();
