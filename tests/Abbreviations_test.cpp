@@ -86,6 +86,8 @@ TEST_F(AbbreviationFile, Errors) {
         {"Zz\nAbcdefghijklmnopqrstuvwxyzabcdef\n",
          ":2: \"Abcdefghijklmnopqrstuvwxyzabcdef\" is no"},
         {"Zz\n<NUL>\n", ":2: a NUL byte"},
+        {"Zz\nYy\tnone\n", ":2: \"Yy\\x09none\" is no abbreviation"},
+        {"Zz\nYy\ttitle\tmay-end\n", ":2: \"Yy\\x09title\\x09may-end\" is no"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.sError);
@@ -104,6 +106,48 @@ TEST_F(AbbreviationFile, Errors) {
     EXPECT_EQ(sError, dir_.path() + "/missing: No such file or directory");
     EXPECT_FALSE(abbreviations.Load(dir_.path().c_str(), sError));
     EXPECT_EQ(sError, dir_.path() + ": Is a directory");
+}
+
+TEST_F(AbbreviationFile, TakesAKindAfterATab) {
+    Abbreviations abbreviations;
+    std::string sError;
+    ASSERT_TRUE(abbreviations.Load(
+        Write("Zq\ttitle\nYq.\tmay-end\r\nXq\n  Wq. \t title \n# Vq\ttitle\n").c_str(), sError))
+        << sError;
+    EXPECT_EQ(Find(abbreviations, "Zq"), Abbreviations::kTitle);
+    EXPECT_EQ(Find(abbreviations, "Yq"), Abbreviations::kMayEnd);
+    EXPECT_EQ(Find(abbreviations, "Xq"), Abbreviations::kMayEnd);  // a word alone
+    EXPECT_EQ(Find(abbreviations, "Wq"), Abbreviations::kTitle);
+    EXPECT_EQ(Find(abbreviations, "Vq"), Abbreviations::kNone);
+}
+
+// A bad line is shown cut short, its control bytes escaped: a line of any
+// length makes a message of a few lines.
+TEST_F(AbbreviationFile, ShowsABadLineCutShort) {
+    std::string sLine = "bad\x1B[2J\x01" + std::string(200 << 10, 'w');
+    std::string sPath = Write("Zz\n" + sLine + "\n"), sError;
+    Abbreviations abbreviations;
+    EXPECT_FALSE(abbreviations.Load(sPath.c_str(), sError));
+    std::string sShown = "bad\\x1B[2J\\x01" + std::string(60 - 8, 'w') + "...";  // 8 bytes, then 52
+    EXPECT_EQ(sError.rfind(sPath + ":2: \"" + sShown + "\" is no abbreviation", 0), 0u) << sError;
+    EXPECT_LT(sError.size(), sPath.size() + 300);
+    EXPECT_EQ(sError.find('\x1B'), std::string::npos);
+}
+
+// The built-in list, compiled in from its data file, holds every word of it.
+TEST(Abbreviations, BuiltInListIsTheDataFile) {
+    std::ifstream in(std::string(VARNEL_SOURCE_DIR) + "/Src/Host/data/abbreviations.txt");
+    size_t nWords = 0;
+    for (std::string sLine; std::getline(in, sLine);) {
+        if (sLine.empty() || sLine[0] == '#') continue;
+        size_t nTab = sLine.find('\t');
+        ASSERT_NE(nTab, std::string::npos) << sLine;
+        Abbreviations::Kind kind =
+            sLine.substr(nTab + 1) == "title" ? Abbreviations::kTitle : Abbreviations::kMayEnd;
+        EXPECT_EQ(Find(Abbreviations::BuiltIn(), sLine.substr(0, nTab)), kind) << sLine;
+        ++nWords;
+    }
+    EXPECT_GT(nWords, 70u);
 }
 
 // The reader mode takes the words of a file beside its own.

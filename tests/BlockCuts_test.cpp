@@ -11,6 +11,7 @@ namespace {
 
 using varnel_host::FirstLineCut;
 using varnel_host::LastLineCut;
+using varnel_host::LastParagraphCut;
 using varnel_host::LineFeedContext;
 
 // Texts of the bytes that decide cuts: line feeds, NULs, a UTF-8 lead of
@@ -132,6 +133,33 @@ TEST(BlockCuts, LineFeedContextHoldsWhatDecides) {
     EXPECT_EQ(LineFeedContext("ab\xC4\xE3\xC4", 5, 0), 2u);
     EXPECT_EQ(LineFeedContext("\xC4\xE3\xC4", 3, 0), 0u);
     EXPECT_EQ(LineFeedContext("abc", 3, 0), 3u);
+}
+
+// In wrapped text only a blank line ends what a line feed may cut.
+TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
+    const struct {
+        const char* sName;
+        std::string sText;
+        int nEncode;
+        size_t nFrom;
+        size_t nExpected;
+    } kCases[] = {
+        {"a single line feed", "ab\ncd", 1, 0, 0},
+        {"a blank line", "ab\n\ncd\nef", 1, 0, 4},
+        {"the last blank line", "a\n\nb\n\nc", 1, 0, 6},
+        {"blanks, CR and an ideographic space", "a\n \t\r\xE3\x80\x80\nb", 1, 0, 9},
+        {"in GBK", "a\n\xA1\xA1\nb", 0, 0, 5},
+        {"a line of a character", "a\n\xE4\xB8\x80\nb", 1, 0, 0},
+        {"no line feed in front", " \nb", 1, 0, 0},
+        {"a lead byte takes the first line feed", "\xE4\n\nb", 1, 0, 0},
+        {"a GBK first byte takes the first line feed", "\xB0\n\nb", 0, 0, 0},
+        {"a NUL ends a text", std::string("a\nb\0c", 5), 1, 0, 4},
+        {"only after nFrom, read before it", "a\n\nb", 1, 2, 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(LastParagraphCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+    }
 }
 
 }  // namespace

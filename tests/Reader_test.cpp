@@ -3,38 +3,60 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Abbreviations.h"
 #include "OptionCases.h"
 #include "ReaderCases.h"
+#include "ReaderFixtures.h"
 
 namespace {
 
 TEST(Reader, Cases) {
-    for (const OptionCase& c : kReaderCases) {
+    for (const FixtureCase& c : ReaderFixtures()) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(Apply(c.sText, c.nEncode, ReaderFor(c)), c.expected);
+    }
+    for (const OptionCase& c : kGbkReaderCases) {
         SCOPED_TRACE(c.sName);
         EXPECT_EQ(Apply(c.sText, c.nEncode, Reader()), Expected(c));
     }
 }
 
-TEST(Reader, English) {
-    for (const OptionCase& c : kEnglishCases) {
-        for (int nEncode : {kUtf8, kGbk}) {
-            SCOPED_TRACE(std::string(c.sName) + (nEncode == kUtf8 ? " utf8" : " gbk"));
-            EXPECT_EQ(Apply(c.sText, nEncode, Reader()), Expected(c));
-        }
+// The closers option adds nothing to the reader mode, which builds on it.
+TEST(Reader, WithClosersIsTheReaderMode) {
+    for (const FixtureCase& c : ReaderFixtures()) {
+        SCOPED_TRACE(c.sName);
+        SentenceOptions both = ReaderFor(c);
+        both.bAttachClosers = true;
+        EXPECT_EQ(Apply(c.sText, c.nEncode, both), c.expected);
     }
 }
 
-// The closers option adds nothing to the reader mode, which includes it.
-TEST(Reader, WithClosersIsTheReaderMode) {
-    SentenceOptions both = Reader();
-    both.bAttachClosers = true;
-    for (const OptionCase& c : kReaderCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(Apply(c.sText, c.nEncode, both), Expected(c));
+// The stop search at each level of the scanner that runs here, and at one it
+// does not know, gives the same sentences.
+TEST(Reader, SameAtEveryLevel) {
+    std::vector<varnel::SimdLevel> levels = {varnel::SimdLevel::kScalar, varnel::SimdLevel::kWord};
+    for (varnel::SimdLevel level : {varnel::SimdLevel::kSse2, varnel::SimdLevel::kAvx2})
+        if (varnel::SimdLevelRuns(level)) levels.push_back(level);
+    levels.push_back(
+        static_cast<varnel::SimdLevel>(static_cast<int>(varnel::SimdLevel::kAvx2) + 1));
+    for (const FixtureCase& c : ReaderFixtures()) {
+        std::string sText;
+        for (int i = 0; i < 8; ++i) sText += c.sText + (i % 2 ? "\n\n" : " ");
+        std::vector<Span> vLibrary = LibrarySpans(sText, c.nEncode), vBest = vLibrary;
+        varnel_host::ApplySentenceOptions(sText.data(), sText.size(), c.nEncode, ReaderFor(c),
+                                          vBest);
+        for (varnel::SimdLevel level : levels) {
+            SCOPED_TRACE(c.sName + " at level " + std::to_string(static_cast<int>(level)));
+            std::vector<Span> vSpans = vLibrary;
+            varnel_host::ApplySentenceOptions(sText.data(), sText.size(), c.nEncode, ReaderFor(c),
+                                              vSpans, level);
+            EXPECT_EQ(Texts(sText, vSpans), Texts(sText, vBest));
+        }
     }
 }
 
@@ -142,6 +164,104 @@ TEST(Reader, SameWhereverTheBlocksFall) {
                 ASSERT_FALSE(shifted.empty());
                 EXPECT_EQ(shifted.front(), sLine);
                 EXPECT_EQ(Sentences(shifted.begin() + 1, shifted.end()), alone);
+            }
+        }
+    }
+}
+
+// The reader mode of the text, with its shortcuts of the rules or walking
+// every mark through the rules in full.
+Sentences ReadWith(const std::string& sText, int nEncode, bool bWrapped, bool bShortcuts) {
+    std::vector<Span> vLibrary = LibrarySpans(sText, nEncode), vSpans;
+    std::vector<char> text(sText.begin(), sText.end());
+    std::unique_ptr<varnel_host::OptionsPass> pPass =
+        varnel_host::MakeReaderPass(nEncode, varnel_host::Abbreviations::BuiltIn(), bWrapped,
+                                    varnel::BestSimdLevel(), bShortcuts);
+    {
+        varnel_host::SpanVectorSink out(vSpans);
+        pPass->Start(text.data(), 0, out, 0);
+        pPass->Add(vLibrary.data(), vLibrary.size(), text.size());
+        pPass->Finish(text.size());
+    }
+    return Texts(sText, vSpans);
+}
+
+// The shortcuts (a sentence of the library taken as it stands, a mark with
+// nothing behind it that a rule reads) give what the rules give in full: on
+// the cases, and on random texts of the characters that the rules judge and
+// of their neighbours, in both encodings, wrapped or not.
+TEST(Reader, ShortcutsGiveWhatTheRulesGive) {
+    for (const FixtureCase& c : ReaderFixtures()) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(ReadWith(c.sText, c.nEncode, c.bWrapped, true),
+                  ReadWith(c.sText, c.nEncode, c.bWrapped, false));
+    }
+    struct Encoding {
+        int nEncode;
+        std::vector<std::string> vsUnits;
+    };
+    const Encoding kEncodings[] = {
+        {kUtf8,
+         {"\xE2\x80\x9C",
+          "\xE2\x80\x9D",
+          "\xE3\x80\x8C",
+          "\xE3\x80\x8D",  // “ ” 「 」
+          "\xEF\xBC\x88",
+          "\xEF\xBC\x89",
+          "\xE3\x80\x82",
+          "\xEF\xBC\x81",  // （ ） 。 ！
+          "\xEF\xBC\x9F",
+          "\xEF\xBD\xA1",
+          "\xE2\x80\xBC",
+          "\xE3\x80\x80",  // ？ ｡ ‼ 　
+          "\xE5\xAD\x97",
+          "\xE5\xAD\x97",
+          "\xE2\x80\xB9",
+          "\xEF\xBC\x9A",  // 字 字 ‹ ：
+          ". ",
+          ".",
+          "! ",
+          "? ",
+          "?!",
+          "...",
+          "\"",
+          "'",
+          "(",
+          ")",
+          "[3]",
+          " ",
+          "\n",
+          "\n\n",
+          "\r\n",
+          "Dr. ",
+          "e.g. ",
+          "J. ",
+          "Then ",
+          "a ",
+          "3.14",
+          "1. ",
+          "b) ",
+          "- ",
+          "word"}},
+        {kGbk,
+         {"\xA1\xB0", "\xA1\xB1", "\xA1\xB8", "\xA1\xB9",  // “ ” 「 」
+          "\xA3\xA8", "\xA3\xA9", "\xA1\xA3", "\xA3\xA1",  // （ ） 。 ！
+          "\xA3\xBF", "\xA9\x74", "\xA1\xA1", "\xD7\xD6",  // ？ ﹖ 　 字
+          "\xD7\xD6", "\x81\x5D", "\xB0\x2E", "\xA3\xBA",  // 字, a second byte ']', '.', ：
+          ". ",       ".",        "! ",       "? ",       "?!",   "...",  "\"",   "'",     "(",
+          ")",        "[3]",      " ",        "\n",       "\n\n", "\r\n", "Dr. ", "e.g. ", "J. ",
+          "Then ",    "a ",       "3.14",     "1. ",      "b) ",  "- ",   "word"}},
+    };
+    std::mt19937 random(23);
+    for (const Encoding& e : kEncodings) {
+        for (int nText = 0; nText < 300; ++nText) {
+            std::string sText;
+            while (sText.size() < 400) sText += e.vsUnits[random() % e.vsUnits.size()];
+            for (bool bWrapped : {false, true}) {
+                SCOPED_TRACE("text " + std::to_string(nText) + ", encode " +
+                             std::to_string(e.nEncode) + ", wrapped " + std::to_string(bWrapped));
+                ASSERT_EQ(ReadWith(sText, e.nEncode, bWrapped, true),
+                          ReadWith(sText, e.nEncode, bWrapped, false));
             }
         }
     }

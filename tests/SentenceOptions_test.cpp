@@ -10,7 +10,7 @@
 
 #include "Commands.h"
 #include "OptionCases.h"
-#include "ReaderCases.h"
+#include "ReaderFixtures.h"
 
 namespace {
 
@@ -436,32 +436,48 @@ std::string LongQuotations(int nEncode) {
     return sText;
 }
 
+// The reader's cases of one encoding run together.
+std::string ConcatenatedFixtures(int nEncode) {
+    const char* const kApart[] = {"", " ", "\n", "  ", "\r\n", "\n\n"};
+    std::string sText;
+    size_t i = 0;
+    for (const FixtureCase& c : ReaderFixtures())
+        if (c.nEncode == nEncode) sText += c.sText + kApart[i++ % 6];
+    return sText;
+}
+
+// s repeated until the reader's look-ahead fits a few times.
+std::string LongEnough(const std::string& s) {
+    std::string sText = s;
+    while (sText.size() < 3 * varnel_host::SentenceOptionsLookAhead(Reader())) sText += s;
+    return sText;
+}
+
 TEST(SentenceOptions, CutsAtKeptBoundariesAreFinal) {
     struct Text {
         const char* sName;
         std::string sText;
         int nEncode;
     };
-    // The closers' cases are too short for the reader's look-ahead alone.
-    std::string sCloserUtf8 = Concatenated(kCloserCases, kUtf8);
-    std::string sCloserGbk = Concatenated(kCloserCases, kGbk);
     const Text kTexts[] = {
         {"zh-utf8", Sample("zh-utf8.txt"), kUtf8},
         {"zh-gbk", Sample("zh-gbk.txt"), kGbk},
         {"en", Sample("en.txt"), kUtf8},
-        {"closers utf8", sCloserUtf8 + sCloserUtf8, kUtf8},
-        {"closers gbk", sCloserGbk + sCloserGbk + sCloserGbk, kGbk},
-        {"reader utf8", Concatenated(kReaderCases, kUtf8), kUtf8},
-        {"reader gbk", Concatenated(kReaderCases, kGbk), kGbk},
-        {"english utf8", Concatenated(kEnglishCases, kUtf8), kUtf8},
-        {"english gbk", Concatenated(kEnglishCases, kUtf8), kGbk},
+        {"closers utf8", Concatenated(kCloserCases, kUtf8), kUtf8},
+        {"closers gbk", Concatenated(kCloserCases, kGbk), kGbk},
+        {"reader utf8", ConcatenatedFixtures(kUtf8), kUtf8},
+        {"reader gbk", ConcatenatedFixtures(kGbk), kGbk},
         {"long quotations utf8", LongQuotations(kUtf8), kUtf8},
         {"long quotations gbk", LongQuotations(kGbk), kGbk},
     };
-    for (const SentenceOptions& options : {Closers(), Reader()}) {
+    SentenceOptions wrapped = Reader();
+    wrapped.bWrapped = true;
+    for (const SentenceOptions& options : {Closers(), Reader(), wrapped}) {
         for (const Text& text : kTexts) {
-            SCOPED_TRACE(std::string(text.sName) + (options.bReader ? " reader" : " closers"));
-            EXPECT_GT(CheckCuts(text.sText, text.nEncode, options), 0u);
+            SCOPED_TRACE(std::string(text.sName) + (options.bWrapped  ? " wrapped"
+                                                    : options.bReader ? " reader"
+                                                                      : " closers"));
+            EXPECT_GT(CheckCuts(LongEnough(text.sText), text.nEncode, options), 0u);
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include "Abbreviations.h"
 #include "BlockCuts.h"
+#include "Reader.h"
 #include "SplitTexts.h"
 
 namespace varnel_host {
@@ -182,15 +183,17 @@ StreamRun Stream(const std::string& sText, int nEncode, const SentenceOptions& o
 }
 
 TEST(SpanSplitterTest, StreamsAsTheWholeSplits) {
-    SentenceOptions plain, closers, reader;
+    SentenceOptions plain, closers, reader, wrapped;
     closers.bAttachClosers = true;
     reader.bReader = true;
+    wrapped.bWrapped = true;
     for (int nEncode : {kUtf8, kGbk}) {
-        for (const SentenceOptions& options : {plain, closers, reader}) {
+        for (const SentenceOptions& options : {plain, closers, reader, wrapped}) {
             for (unsigned nSeed = 1; nSeed <= 4; ++nSeed) {
                 SCOPED_TRACE(testing::Message()
                              << "encode " << nEncode << ", closers " << options.bAttachClosers
-                             << ", reader " << options.bReader << ", seed " << nSeed);
+                             << ", reader " << options.bReader << ", wrapped " << options.bWrapped
+                             << ", seed " << nSeed);
                 std::string sText = TrickyText(nEncode, 60000, nSeed);
                 // Line feeds only now and then: most cuts fall between sentences.
                 if (nSeed % 2)
@@ -202,6 +205,62 @@ TEST(SpanSplitterTest, StreamsAsTheWholeSplits) {
             }
         }
     }
+}
+
+// Texts that the options join far more than the library does: runs of end
+// marks, abbreviations, marks inside brackets that close, quotations that do
+// not, hard-wrapped lines without a mark. With any option a caller holds
+// little more than without: a run ends at the look-ahead, a joined sentence
+// at the library's next end past kMaxJoinedSentence, and the options take
+// the library's sentences a stretch at a time.
+TEST(SpanSplitterTest, HoldsLittleMoreWithOptionsThanWithout) {
+    const size_t kSize = 2 << 20, kRead = 64 << 10;
+    struct Case {
+        const char* sName;
+        const char* sUnit;
+    } const kCases[] = {
+        {"?!", "?!"},
+        {"!", "!"},
+        {"spaced marks", "? "},
+        {"titles", "Dr. "},
+        {"marks in brackets",
+         "\xEF\xBC\x88\xE7\x94\xB2\xE3\x80\x82\xEF\xBC\x89\xE4\xB9\x99"},  // （甲。）乙
+        {"open quotations", "\xE2\x80\x9C\xE7\x94\xB2\xE3\x80\x82"},       // “甲。
+        {"wrapped lines", "a line\n"},
+    };
+    SentenceOptions closers, reader, wrapped;
+    closers.bAttachClosers = true;
+    reader.bReader = true;
+    wrapped.bWrapped = true;
+    size_t nSlack = 2 * (varnel_host::kMaxJoinedSentence + varnel_host::ReaderLookAhead()) + kRead;
+    for (const Case& c : kCases) {
+        std::string sText;
+        while (sText.size() < kSize) sText += c.sUnit;
+        size_t nPlain = Stream(sText, kUtf8, SentenceOptions(), kRead).nMaxHeld;
+        for (const SentenceOptions& options : {closers, reader, wrapped}) {
+            SCOPED_TRACE(testing::Message() << c.sName << ", reader " << options.bReader
+                                            << ", wrapped " << options.bWrapped);
+            StreamRun run = Stream(sText, kUtf8, options, kRead);
+            EXPECT_LE(run.nMaxHeld, nPlain + nSlack) << "plain " << nPlain;
+            EXPECT_EQ(run.spans, Split(sText, kUtf8, options));
+            size_t nLongest = 0;
+            for (const Span& span : run.spans)
+                nLongest = std::max(nLongest, span.nEnd - span.nStart);
+            EXPECT_LE(nLongest, varnel_host::kMaxJoinedSentence + 64);
+        }
+    }
+}
+
+// A run of end marks ends at the look-ahead.
+TEST(SpanSplitterTest, EndsARunOfMarksAtTheLookAhead) {
+    SentenceOptions reader;
+    reader.bReader = true;
+    std::string sText;
+    while (sText.size() < 3 * varnel_host::kPairLookAhead) sText += "?!";
+    Spans expected;
+    for (size_t nStart = 0; nStart < sText.size(); nStart += varnel_host::kPairLookAhead)
+        expected.push_back({nStart, nStart + varnel_host::kPairLookAhead});
+    EXPECT_EQ(Split(sText, kUtf8, reader), expected);
 }
 
 TEST(SpanSplitterTest, HoldsAboutTwiceTheLongestStretchThatCannotBeCut) {

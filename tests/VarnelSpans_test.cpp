@@ -52,6 +52,33 @@ struct Splitter {
     VNS_Splitter* pSplitter = nullptr;
 };
 
+struct Streamed {
+    Pairs spans;
+    size_t nMaxHeld = 0;  // the most bytes the caller held at once
+};
+
+// sText fed nRead bytes at a time, keeping what each call leaves unused.
+Streamed Stream(VNS_Splitter* pSplitter, const std::string& sText, size_t nRead) {
+    Streamed run;
+    std::string sHeld;
+    for (size_t nPos = 0; nPos < sText.size();) {
+        size_t nTake = std::min(nRead, sText.size() - nPos);
+        sHeld.append(sText, nPos, nTake);
+        nPos += nTake;
+        run.nMaxHeld = std::max(run.nMaxHeld, sHeld.size());
+        EXPECT_EQ(VNS_StreamOffset(pSplitter), nPos - sHeld.size());
+        const VNS_Span* spans;
+        size_t nCount, nUsed;
+        EXPECT_EQ(VNS_Feed(pSplitter, sHeld.data(), sHeld.size(), nPos == sText.size(), &spans,
+                           &nCount, &nUsed),
+                  VNS_OK);
+        Pairs got = ToPairs(spans, nCount);
+        run.spans.insert(run.spans.end(), got.begin(), got.end());
+        sHeld.erase(0, nUsed);
+    }
+    return run;
+}
+
 TEST(VarnelSpansTest, SplitsAsTheLibraryDoes) {
     std::string sText = ReadSample("zh-gbk.txt") + std::string(1, '\0') + "One. Two? Three";
     Splitter gbk(VNS_GBK);
@@ -77,24 +104,7 @@ TEST(VarnelSpansTest, SplitsAsTheLibraryDoes) {
 TEST(VarnelSpansTest, StreamsAsTheWholeSplits) {
     std::string sText = TrickyText(kUtf8, 30000, 3);
     Splitter splitter(VNS_UTF8, VNS_ATTACH_CLOSERS);
-    Pairs whole = splitter.Split(sText), streamed;
-    std::string sHeld;
-    for (size_t nPos = 0; nPos < sText.size();) {
-        size_t nTake = std::min<size_t>(333, sText.size() - nPos);
-        sHeld.append(sText, nPos, nTake);
-        nPos += nTake;
-        EXPECT_EQ(VNS_StreamOffset(splitter.pSplitter), nPos - sHeld.size());
-        const VNS_Span* spans;
-        size_t nCount, nUsed;
-        ASSERT_EQ(VNS_Feed(splitter.pSplitter, sHeld.data(), sHeld.size(), nPos == sText.size(),
-                           &spans, &nCount, &nUsed),
-                  VNS_OK);
-        Pairs got = ToPairs(spans, nCount);
-        streamed.insert(streamed.end(), got.begin(), got.end());
-        sHeld.erase(0, nUsed);
-    }
-    EXPECT_TRUE(sHeld.empty());
-    EXPECT_EQ(streamed, whole);
+    EXPECT_EQ(Stream(splitter.pSplitter, sText, 333).spans, splitter.Split(sText));
     EXPECT_EQ(VNS_StreamOffset(splitter.pSplitter), 0u);
 
     // Reset forgets a stream in progress.
@@ -105,6 +115,34 @@ TEST(VarnelSpansTest, StreamsAsTheWholeSplits) {
     EXPECT_EQ(VNS_StreamOffset(splitter.pSplitter), 3u);
     VNS_Reset(splitter.pSplitter);
     EXPECT_EQ(VNS_StreamOffset(splitter.pSplitter), 0u);
+}
+
+// 40 MB of "?!" would hold 40 MB in the reader mode if its run were one
+// sentence; it ends at the look-ahead, and what the caller holds stays near
+// what it holds without options.
+TEST(VarnelSpansTest, HoldsLittleMoreInTheReaderModeThanWithout) {
+    std::string sText;
+    while (sText.size() < (4 << 20)) sText += "?!";
+    Splitter plain, reader(VNS_UTF8, VNS_READER), wrapped(VNS_UTF8, VNS_WRAPPED);
+    size_t nPlain = Stream(plain.pSplitter, sText, 1 << 20).nMaxHeld;
+    for (Splitter* pSplitter : {&reader, &wrapped}) {
+        Streamed run = Stream(pSplitter->pSplitter, sText, 1 << 20);
+        EXPECT_LE(run.nMaxHeld, nPlain + (64 << 10));
+        EXPECT_EQ(run.spans, pSplitter->Split(sText));
+    }
+}
+
+TEST(VarnelSpansTest, ReadsWrappedText) {
+    const std::string kText = "The quick\nbrown fox. It\nran.\n\nNext\nline";
+    Splitter reader(VNS_UTF8, VNS_READER), wrapped(VNS_UTF8, VNS_WRAPPED);
+    EXPECT_EQ(reader.Split(kText),
+              (Pairs{{0, 10}, {10, 20}, {21, 24}, {24, 29}, {30, 35}, {35, 39}}));
+    EXPECT_EQ(wrapped.Split(kText), (Pairs{{0, 20}, {21, 28}, {30, 39}}));
+    // Streamed in small blocks, the same.
+    EXPECT_EQ(Stream(wrapped.pSplitter, kText, 3).spans, wrapped.Split(kText));
+    // Cut only after a blank line.
+    EXPECT_EQ(VNS_LastCut(wrapped.pOptions, kText.data(), kText.size()), 30u);
+    EXPECT_EQ(VNS_LastCut(reader.pOptions, kText.data(), kText.size()), 35u);
 }
 
 TEST(VarnelSpansTest, CutsAfterALineFeedOrANul) {

@@ -11,22 +11,15 @@ namespace varnel_host {
 
 namespace {
 
-// Words that always lead on to what they name or introduce.
-const char* const kTitles[] = {
-    "Mr",  "Mrs", "Ms",   "Messrs", "Mmes", "Dr",  "Prof", "Rev", "Fr",   "Hon",
-    "Gen", "Col", "Capt", "Lt",     "Sgt",  "Cpl", "Maj",  "Adm", "Cmdr", "Gov",
-    "Sen", "Rep", "Pres", "Supt",   "e.g",  "i.e", "cf",   "viz", "vs",   "approx",
-};
-
-// Words that usually go on but may close a sentence.
-const char* const kMayEndWords[] = {
-    "etc",  "al",   "Inc",  "Ltd", "Co",   "Corp", "Bros", "Jr",  "Sr",   "Esq",  "No",  "Nos",
-    "Fig",  "Figs", "Vol",  "vol", "Vols", "pp",   "Ed",   "eds", "Dept", "Univ", "St",  "Mt",
-    "Ft",   "Ave",  "Blvd", "Rd",  "Jan",  "Feb",  "Mar",  "Apr", "Jun",  "Jul",  "Aug", "Sep",
-    "Sept", "Oct",  "Nov",  "Dec", "est",  "ca",   "p",    "ch",  "Ch",   "Sec",  "sec", "Art",
-};
+// The built-in list, Src/Host/data/abbreviations.txt.
+constexpr char kBuiltInList[] =
+#include "abbreviations.inc"
+    ;
 
 constexpr size_t kMaxWord = 31;
+
+// A bad line is shown up to this many bytes in a message.
+constexpr size_t kShownBytes = 60;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -46,51 +39,115 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// The words of one line of a file: sError set when the line is at fault.
-bool ParseLine(std::string_view sLine, std::vector<std::string>& vsWords, std::string& sError) {
-    sLine = Trim(sLine);
-    if (sLine.empty() || sLine.front() == '#') return true;
-    std::string_view sWord = sLine;
-    if (sWord.back() == '.') sWord.remove_suffix(1);
-    if (!IsWord(sWord)) {
-        sError = "\"" + std::string(sLine) +
-                 "\" is no abbreviation: letters with single periods between them, "
-                 "up to 31 bytes, one a line (like Dr. or e.g.)";
-        return false;
+// The line as a message shows it: its first kShownBytes bytes, control bytes
+// and bytes of 0x80 and above escaped, "..." where it was cut.
+std::string Shown(std::string_view sLine, bool bCut) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string s;
+    for (char c : sLine.substr(0, kShownBytes)) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '\\') {
+            s += c;
+        } else {
+            s += "\\x";
+            s += kHex[u >> 4];
+            s += kHex[u & 15];
+        }
     }
-    vsWords.emplace_back(sWord);
-    return true;
+    if (bCut || sLine.size() > kShownBytes) s += "...";
+    return s;
 }
 
-bool ReadLines(FILE* fp, std::vector<std::string>& vsWords, std::string& sError) {
+struct Word {
+    std::string sWord;  // without its final '.'
+    Abbreviations::Kind kind = Abbreviations::kNone;
+};
+
+Abbreviations::Kind KindNamed(std::string_view sName) {
+    if (sName == "title") return Abbreviations::kTitle;
+    if (sName == "may-end") return Abbreviations::kMayEnd;
+    return Abbreviations::kNone;
+}
+
+// A line of a list: a word, alone or followed by a tab and its kind. word.kind
+// stays kNone for a blank line or a comment; false, with sError set, when
+// the line is at fault. bCut: the line was longer than what is given.
+bool ParseLine(std::string_view sLine, bool bCut, Word& word, std::string& sError) {
+    word = Word();
+    std::string_view sTrimmed = Trim(sLine);
+    if (sTrimmed.empty() || sTrimmed.front() == '#') return true;
+    std::string_view sWord = sTrimmed, sKind = "may-end";
+    if (size_t nTab = sTrimmed.find('\t'); nTab != std::string_view::npos) {
+        sWord = Trim(sTrimmed.substr(0, nTab));
+        sKind = Trim(sTrimmed.substr(nTab + 1));
+    }
+    if (!sWord.empty() && sWord.back() == '.') sWord.remove_suffix(1);
+    word.kind = KindNamed(sKind);
+    if (!bCut && IsWord(sWord) && word.kind != Abbreviations::kNone) {
+        word.sWord = sWord;
+        return true;
+    }
+    sError = "\"" + Shown(sLine, bCut) +
+             "\" is no abbreviation: letters with single periods between them, up to 31 "
+             "bytes, one a line (like Dr. or e.g.), alone or followed by a tab and its kind, "
+             "title or may-end";
+    return false;
+}
+
+// The longest line kept whole; a longer one is no abbreviation.
+constexpr size_t kMaxLine = 256;
+
+bool ReadLines(FILE* fp, std::vector<Word>& vWords, std::string& sError) {
     std::string sLine;
+    bool bCut = false;
     size_t nLine = 1;
+    auto endLine = [&] {
+        Word word;
+        if (!ParseLine(sLine, bCut, word, sError)) {
+            sError = std::to_string(nLine) + ": " + sError;
+            return false;
+        }
+        if (word.kind != Abbreviations::kNone) vWords.push_back(word);
+        sLine.clear();
+        bCut = false;
+        ++nLine;
+        return true;
+    };
     for (int c; (c = fgetc(fp)) != EOF;) {
         if (c == 0) {
             sError = std::to_string(nLine) + ": a NUL byte";
             return false;
         }
-        if (c != '\n') {
+        if (c == '\n') {
+            if (!endLine()) return false;
+        } else if (sLine.size() < kMaxLine) {
             sLine += static_cast<char>(c);
-            continue;
+        } else {
+            bCut = true;
         }
-        if (!ParseLine(sLine, vsWords, sError)) {
-            sError = std::to_string(nLine) + ": " + sError;
-            return false;
-        }
-        sLine.clear();
-        ++nLine;
     }
-    if (ParseLine(sLine, vsWords, sError)) return true;
-    sError = std::to_string(nLine) + ": " + sError;
-    return false;
+    return endLine();
 }
 
 }  // namespace
 
+std::vector<std::string_view> WordListLines(std::string_view sList) {
+    std::vector<std::string_view> vLines;
+    while (!sList.empty()) {
+        size_t nEnd = sList.find('\n');
+        std::string_view sLine = sList.substr(0, nEnd);
+        sList.remove_prefix(nEnd == std::string_view::npos ? sList.size() : nEnd + 1);
+        if (!sLine.empty() && sLine[0] != '#') vLines.push_back(sLine);
+    }
+    return vLines;
+}
+
 Abbreviations::Abbreviations() {
-    for (const char* s : kTitles) Add(s, kTitle);
-    for (const char* s : kMayEndWords) Add(s, kMayEnd);
+    for (std::string_view sLine : WordListLines(kBuiltInList)) {
+        Word word;
+        std::string sError;
+        if (ParseLine(sLine, false, word, sError)) Add(word.sWord, word.kind);
+    }
 }
 
 const Abbreviations::Entry& Abbreviations::Slot(const char* p, size_t nLen) const {
@@ -127,14 +184,14 @@ bool Abbreviations::Load(const char* sPath, std::string& sError) {
         sError = std::string(sPath) + ": " + strerror(errno);
         return false;
     }
-    std::vector<std::string> vsWords;
-    bool bOk = ReadLines(fp, vsWords, sError);
+    std::vector<Word> vWords;
+    bool bOk = ReadLines(fp, vWords, sError);
     if (bOk && ferror(fp)) sError = std::string(sPath) + ": " + strerror(errno);
     if (!bOk) sError = std::string(sPath) + ":" + sError;  // the line number follows
     bOk = bOk && !ferror(fp);
     fclose(fp);
     if (!bOk) return false;
-    for (const std::string& s : vsWords) Add(s, kMayEnd);
+    for (const Word& word : vWords) Add(word.sWord, word.kind);
     return true;
 }
 
@@ -145,7 +202,7 @@ bool Abbreviations::AddWord(std::string_view sWord, Kind kind) {
     return true;
 }
 
-Abbreviations::Kind Abbreviations::Find(const char* p, size_t nLen) const {
+Abbreviations::Kind Abbreviations::Look(const char* p, size_t nLen) const {
     if (nLen == 0 || nLen > kMaxWord || !IsLetter(p[0])) return kNone;
     if (m_anLengths[static_cast<unsigned char>(p[0])] >> nLen & 1) {
         const Entry& entry = Slot(p, nLen);

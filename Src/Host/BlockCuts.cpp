@@ -38,6 +38,27 @@ bool LineFeedIsBoundary(const unsigned char* p, size_t i, int nEncode) {
     return nEncode == VN_ENCODE_UTF8 ? Utf8LineFeedIsBoundary(p, i) : GbkLineFeedIsBoundary(p, i);
 }
 
+// Whether the line feed at p[i] ends a blank line: blanks, CR and ideographic
+// spaces (E3 80 80 in UTF-8, A1 A1 in GBK) back to a line feed that is a
+// character boundary.
+bool EndsBlankLine(const unsigned char* p, size_t i, int nEncode) {
+    const unsigned char* pSpace = reinterpret_cast<const unsigned char*>(
+        nEncode == VN_ENCODE_UTF8 ? "\xE3\x80\x80" : "\xA1\xA1");
+    size_t nSpace = nEncode == VN_ENCODE_UTF8 ? 3 : 2;
+    while (i > 0) {
+        unsigned char c = p[i - 1];
+        if (c == '\n') return LineFeedIsBoundary(p, i - 1, nEncode);
+        if (c == ' ' || c == '\t' || c == '\r') {
+            --i;
+        } else if (i >= nSpace && memcmp(p + i - nSpace, pSpace, nSpace) == 0) {
+            i -= nSpace;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 // Whether any of the eight bytes of w is zero.
 inline bool HasZeroByte(uint64_t w) {
     return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
@@ -59,16 +80,16 @@ size_t AfterLast(const char* p, size_t nFrom, size_t n, char c) {
     return 0;
 }
 
-}  // namespace
-
-size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
+// After the last line feed in p[nFrom..n) that is a character boundary and,
+// with bBlankLine, ends a blank line; or after a NUL behind it.
+size_t LastCut(const char* sText, size_t nFrom, size_t n, int nEncode, bool bBlankLine) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
     size_t nFeed = 0;
     for (size_t nEnd = n; nEnd > nFrom;) {
         size_t nAfter = AfterLast(sText, nFrom, nEnd, '\n');
         if (nAfter == 0) break;
         size_t i = nAfter - 1;
-        if (LineFeedIsBoundary(p, i, nEncode)) {
+        if (LineFeedIsBoundary(p, i, nEncode) && (!bBlankLine || EndsBlankLine(p, i, nEncode))) {
             nFeed = nAfter;
             break;
         }
@@ -77,6 +98,20 @@ size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     // A NUL ends a text: only one after the last line cut is a later cut.
     size_t nNul = AfterLast(sText, nFeed > nFrom ? nFeed : nFrom, n, '\0');
     return nNul > nFeed ? nNul : nFeed;
+}
+
+}  // namespace
+
+size_t LastLineCut(const char* p, size_t nFrom, size_t n, int nEncode) {
+    return LastCut(p, nFrom, n, nEncode, false);
+}
+
+size_t LastParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode) {
+    return LastCut(p, nFrom, n, nEncode, true);
+}
+
+size_t LastBlockCut(const char* p, size_t nFrom, size_t n, int nEncode, bool bWrapped) {
+    return bWrapped ? LastParagraphCut(p, nFrom, n, nEncode) : LastLineCut(p, nFrom, n, nEncode);
 }
 
 size_t FirstLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {

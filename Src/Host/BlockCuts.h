@@ -2,7 +2,8 @@
 // the whole does, with or without the sentence options, found without
 // splitting anything: right after a NUL (a text ends there), and right after
 // a line feed that is certainly a character boundary (it ends a sentence or
-// lies between sentences, and no option joins across it). The span
+// lies between sentences, and no option but wrapped text joins across it;
+// there, after a blank line). The span
 // splitter's streaming form cuts there first; hosts that share a stream out
 // to several splitters cut there too.
 #ifndef VARNEL_HOST_BLOCKCUTS_H
@@ -30,6 +31,15 @@ size_t FirstLineCut(const char* p, size_t nFrom, size_t n, int nEncode);
 // keeps these bytes in front of what it reads next; 0 says that the bytes
 // before p[0], if there are any, may decide too.
 size_t LineFeedContext(const char* p, size_t n, int nEncode);
+
+// The same for hard-wrapped text, where a single line feed joins two lines of
+// a sentence: right after a NUL, or after a line feed that ends a blank line
+// (blanks only, U+3000 among them, behind a line feed that is a character
+// boundary).
+size_t LastParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode);
+
+// LastParagraphCut for wrapped text, else LastLineCut.
+size_t LastBlockCut(const char* p, size_t nFrom, size_t n, int nEncode, bool bWrapped);
 
 }  // namespace varnel_host
 

@@ -5,7 +5,7 @@
 #define VARNEL_HOST_CLOSERS_H
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "Punctuation.h"
 #include "SentenceOptions.h"
@@ -26,8 +26,8 @@ inline size_t MovedCloserRun(const char* p, SentenceEnd end, const Span& prev, c
     return nPos - next.nStart;
 }
 
-// The closers option over the splitter's sentences of p[0..n), in place.
-void AttachClosers(const char* p, int nEncode, std::vector<Span>& vSpans);
+// The closers option over the splitter's sentences, as they come.
+std::unique_ptr<OptionsPass> MakeClosersPass(int nEncode);
 
 }  // namespace varnel_host
 

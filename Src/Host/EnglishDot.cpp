@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "Punctuation.h"
 
@@ -9,22 +10,16 @@ namespace varnel_host {
 
 namespace {
 
-// Capitalised words that begin a sentence far more often than a name does:
-// after U.S. or etc. they show that a new sentence starts.
-constexpr std::string_view kSentenceStarters[] = {
-    "A",     "An",     "The",     "I",       "He",       "She",   "It",     "We",        "They",
-    "You",   "This",   "That",    "These",   "Those",    "There", "Here",   "His",       "Her",
-    "Its",   "Our",    "Their",   "My",      "Your",     "But",   "And",    "Or",        "So",
-    "Yet",   "Then",   "If",      "When",    "While",    "What",  "Where",  "Why",       "How",
-    "Who",   "Which",  "In",      "On",      "At",       "As",    "For",    "After",     "Before",
-    "Since", "Some",   "Many",    "Most",    "All",      "Each",  "Every",  "No",        "Not",
-    "Now",   "Today",  "However", "Because", "Although", "Still", "Also",   "Meanwhile", "Is",
-    "Are",   "Was",    "Were",    "Do",      "Does",     "Did",   "Can",    "Could",     "Will",
-    "Would", "Should", "Have",    "Has",     "Had",      "Let",   "Please", "Yes",
-};
+// Capitalised words that begin a sentence far more often than a name does,
+// Src/Host/data/sentence-starters.txt: after U.S. or etc. they show that a
+// new sentence starts.
+constexpr char kSentenceStarters[] =
+#include "sentence-starters.inc"
+    ;
 
 bool IsSentenceStarter(const char* p, size_t nLen) {
-    for (std::string_view s : kSentenceStarters)
+    static const std::vector<std::string_view> kWords = WordListLines(kSentenceStarters);
+    for (std::string_view s : kWords)
         if (s == std::string_view(p, nLen)) return true;
     return false;
 }
@@ -72,6 +67,11 @@ bool IsRoman(const char* p, size_t nLen) {
                                                   "viii", "ix", "x",   "I",    "II", "III", "IV",
                                                   "V",    "VI", "VII", "VIII", "IX", "X"};
     if (nLen > 4) return false;
+    // Most words hold a letter that no numeral has.
+    for (size_t i = 0; i < nLen; ++i) {
+        char c = static_cast<char>(p[i] | 0x20);
+        if (c != 'i' && c != 'v' && c != 'x') return false;
+    }
     // Most words are told apart by length and first letter, without a call
     // to compare the rest.
     for (std::string_view s : kRoman)
@@ -102,32 +102,94 @@ bool EndsSpacedEllipsis(const char* p, size_t nFloor, size_t nDot) {
     return dotAt(1) && dotAt(3) && !dotAt(5);
 }
 
+// The length of the bullet at p[nPos..nEnd), or 0: '-', '*', and • and · of
+// the encoding.
+size_t BulletLength(const char* p, size_t nPos, size_t nEnd, int nEncode) {
+    if (nPos >= nEnd) return 0;
+    unsigned char c = static_cast<unsigned char>(p[nPos]);
+    if (c == '-' || c == '*') return 1;
+    // • E2 80 A2 and · C2 B7 in UTF-8, · A1 A4 in GBK.
+    auto bullet = [&](const char* s, size_t nLen) {
+        return nEnd - nPos >= nLen && memcmp(p + nPos, s, nLen) == 0 ? nLen : 0;
+    };
+    if (nEncode != 1) return c == 0xA1 ? bullet("\xA1\xA4", 2) : 0;
+    if (c == 0xE2) return bullet("\xE2\x80\xA2", 3);
+    return c == 0xC2 ? bullet("\xC2\xB7", 2) : 0;
+}
+
 }  // namespace
 
-size_t ListMarkerLength(const char* p, size_t nPos, size_t nEnd) {
+ListMarker ParseListMarker(const char* p, size_t nPos, size_t nEnd) {
+    ListMarker marker = {0, 0, 0};
     size_t i = nPos;
-    while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) ++i;
-    if (i == nPos && i < nEnd && IsSmallLatin(p[i])) ++i;
-    if (!IsItemNumber(p + nPos, i - nPos)) return 0;
-    if (i < nEnd && p[i] == '.') ++i;
-    if (i < nEnd && p[i] == ')') ++i;
-    if (p[i - 1] != '.' && p[i - 1] != ')') return 0;
+    while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) {
+        marker.nValue = 10 * marker.nValue + static_cast<unsigned>(p[i] - '0');
+        ++i;
+    }
+    if (i == nPos && i < nEnd && IsSmallLatin(p[i])) {
+        marker.nValue = static_cast<unsigned>(p[i] - 'a' + 1);
+        marker.nStyle = 4;
+        ++i;
+    }
+    if (!IsItemNumber(p + nPos, i - nPos)) return {0, 0, 0};
+    if (i < nEnd && p[i] == '.') {
+        marker.nStyle |= 1;
+        ++i;
+    }
+    if (i < nEnd && p[i] == ')') {
+        marker.nStyle |= 2;
+        ++i;
+    }
+    if ((marker.nStyle & 3) == 0 || i >= nEnd || !IsBlank(p[i])) return {0, 0, 0};
+    marker.nLen = i + 1 - nPos;
+    return marker;
+}
+
+size_t ListMarkerLength(const char* p, size_t nPos, size_t nEnd) {
+    return ParseListMarker(p, nPos, nEnd).nLen;
+}
+
+size_t LineItemMarkerLength(const char* p, size_t nPos, size_t nEnd, int nEncode) {
+    if (nPos >= nEnd) return 0;
+    unsigned char c = static_cast<unsigned char>(p[nPos]);
+    size_t i = nPos;
+    if (c >= 0x80 || c == '-' || c == '*') {
+        i += BulletLength(p, nPos, nEnd, nEncode);
+        if (i == nPos) return 0;  // a wide character that is no bullet
+    } else {
+        while (i < nEnd && i - nPos < 3 && IsDigit(p[i])) ++i;
+        bool bLetter = i == nPos && i < nEnd && IsLatin(p[i]);
+        if (bLetter) ++i;
+        if (i == nPos || i >= nEnd || (p[i] != ')' && (bLetter || p[i] != '.'))) return 0;
+        ++i;
+    }
     return i < nEnd && IsBlank(p[i]) ? i + 1 - nPos : 0;
 }
 
 bool DotEndsSentence(const DotContext& dot, const Abbreviations& abbreviations) {
     const char* p = dot.p;
-    if (IsListMarker(p + dot.nSentence, dot.nDot - dot.nSentence)) return false;
+    // A list marker has at most four letters.
+    size_t nHead = dot.nDot - dot.nSentence;
+    if (nHead <= 4 && IsListMarker(p + dot.nSentence, nHead)) return false;
     if (EndsSpacedEllipsis(p, dot.nFloor, dot.nDot)) return false;
     // A number after a sign shortened by a '.': N°. 3, §. 5 (No. 5 and p. 55
     // are in the list; after a plain word or a number it starts a sentence).
-    char cBefore = dot.nDot > dot.nFloor      ? p[dot.nDot - 1]
-                   : dot.nDot > dot.nSentence ? '\x80'  // a wider character
-                                              : ' ';
-    if (IsDigit(p[dot.nNext]) && !IsLatin(cBefore) && !IsDigit(cBefore) && !IsSpace(cBefore))
-        return false;
+    if (IsDigit(p[dot.nNext])) {
+        char cBefore = dot.nDot > dot.nFloor      ? p[dot.nDot - 1]
+                       : dot.nDot > dot.nSentence ? '\x80'  // a wider character
+                                                  : ' ';
+        if (!IsLatin(cBefore) && !IsDigit(cBefore) && !IsSpace(cBefore)) return false;
+    }
     size_t nWord = dot.nDot;
-    while (nWord > dot.nFloor && (IsLatin(p[nWord - 1]) || p[nWord - 1] == '.')) --nWord;
+    bool bPeriods = false;  // inside the word
+    for (; nWord > dot.nFloor; --nWord) {
+        char c = p[nWord - 1];
+        if (c == '.') {
+            bPeriods = true;
+        } else if (!IsLatin(c)) {
+            break;
+        }
+    }
     const char* pWord = p + nWord;
     size_t nLen = dot.nDot - nWord;
     // An ellipsis, or a '.' behind no word.
@@ -140,7 +202,7 @@ bool DotEndsSentence(const DotContext& dot, const Abbreviations& abbreviations) 
         case Abbreviations::kNone:
             break;
     }
-    if (IsMultiPeriod(pWord, nLen)) return ClearlyStarts(dot);
+    if (bPeriods && IsMultiPeriod(pWord, nLen)) return ClearlyStarts(dot);
     if (nLen == 1 && IsCapitalLatin(pWord[0])) return !NameFollows(dot);
     return true;
 }

@@ -1,116 +1,140 @@
 #include "Punctuation.h"
 
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
 namespace varnel_host {
 
 namespace {
 
-// A character of two or more bytes in both encodings.
-struct WideChar {
-    const char* sUtf8;
-    const char* sGbk;
+using F = CharTables;
+
+// Every character the options judge, once. A pair's opener has the kind, its
+// closer the kind negated; kinds follow the order of IsQuoteKind below. An
+// ASCII character has the same byte in both encodings; GBK lacks a few.
+const PunctuationEntry kPunctuation[] = {
+    // End marks.
+    {"\xE3\x80\x82", "\xA1\xA3", F::kEndMark, 0},                               // 。
+    {"\xEF\xBC\x81", "\xA3\xA1", F::kEndMark, 0},                               // ！
+    {"\xEF\xBC\x9F", "\xA3\xBF", F::kEndMark, 0},                               // ？
+    {"\xEF\xBD\xA1", nullptr, F::kEndMark | F::kReaderOnly, 0},                 // ｡
+    {"\xEF\xB9\x96", "\xA9\x74", F::kEndMark | F::kReaderOnly, 0},              // ﹖
+    {"\xEF\xB9\x97", "\xA9\x75", F::kEndMark | F::kReaderOnly, 0},              // ﹗
+    {"\xE2\x80\xBC", nullptr, F::kEndMark | F::kReaderOnly | F::kBangLike, 0},  // ‼
+    {"\xE2\x81\x87", nullptr, F::kEndMark | F::kReaderOnly | F::kBangLike, 0},  // ⁇
+    {"\xE2\x81\x88", nullptr, F::kEndMark | F::kReaderOnly | F::kBangLike, 0},  // ⁈
+    {"\xE2\x81\x89", nullptr, F::kEndMark | F::kReaderOnly | F::kBangLike, 0},  // ⁉
+    {"?", "?", F::kEndMark | F::kBangLike, 0},
+    {"!", "!", F::kEndMark | F::kBangLike, 0},
+    {".", ".", F::kEndMark, 0},
+    // The quotes, kinds 1 to 5.
+    {"\xE2\x80\x9C", "\xA1\xB0", 0, 1},            // “
+    {"\xE2\x80\x9D", "\xA1\xB1", F::kCloser, -1},  // ”
+    {"\xE2\x80\x98", "\xA1\xAE", 0, 2},            // ‘
+    {"\xE2\x80\x99", "\xA1\xAF", F::kCloser, -2},  // ’
+    {"\xE3\x80\x8C", "\xA1\xB8", 0, 3},            // 「
+    {"\xE3\x80\x8D", "\xA1\xB9", F::kCloser, -3},  // 」
+    {"\xE3\x80\x8E", "\xA1\xBA", 0, 4},            // 『
+    {"\xE3\x80\x8F", "\xA1\xBB", F::kCloser, -4},  // 』
+    {"\xE3\x80\x9D", "\xA8\x94", 0, 5},            // 〝
+    {"\xE3\x80\x9E", "\xA8\x95", F::kCloser, -5},  // 〞
+    // The brackets and titles, kinds 6 to 16.
+    {"\xE3\x80\x8A", "\xA1\xB6", 0, 6},             // 《
+    {"\xE3\x80\x8B", "\xA1\xB7", F::kCloser, -6},   // 》
+    {"\xE3\x80\x88", "\xA1\xB4", 0, 7},             // 〈
+    {"\xE3\x80\x89", "\xA1\xB5", F::kCloser, -7},   // 〉
+    {"\xEF\xBC\x88", "\xA3\xA8", 0, 8},             // （
+    {"\xEF\xBC\x89", "\xA3\xA9", F::kCloser, -8},   // ）
+    {"\xE3\x80\x90", "\xA1\xBE", 0, 9},             // 【
+    {"\xE3\x80\x91", "\xA1\xBF", F::kCloser, -9},   // 】
+    {"\xE3\x80\x94", "\xA1\xB2", 0, 10},            // 〔
+    {"\xE3\x80\x95", "\xA1\xB3", F::kCloser, -10},  // 〕
+    {"\xEF\xBC\xBB", "\xA3\xDB", 0, 11},            // ［
+    {"\xEF\xBC\xBD", "\xA3\xDD", F::kCloser, -11},  // ］
+    {"\xE3\x80\x96", "\xA1\xBC", 0, 12},            // 〖
+    {"\xE3\x80\x97", "\xA1\xBD", F::kCloser, -12},  // 〗
+    {"\xEF\xBD\x9B", "\xA3\xFB", 0, 13},            // ｛
+    {"\xEF\xBD\x9D", "\xA3\xFD", F::kCloser, -13},  // ｝
+    {"(", "(", 0, kAsciiParen},
+    {")", ")", F::kCloser, -kAsciiParen},
+    {"[", "[", 0, kAsciiSquare},
+    {"]", "]", F::kCloser, -kAsciiSquare},
+    {"{", "{", 0, 16},
+    {"}", "}", 0, -16},  // a closer of its pair, but not one that the closers option moves
+    // The ASCII '"' opens kAsciiQuote; the reader decides where it closes.
+    {"\"", "\"", F::kCloser, kAsciiQuote},
+    // A closer of no pair: an ASCII '\'' is an apostrophe too often.
+    {"'", "'", F::kCloser, 0},
+    {"\xE3\x80\x80", "\xA1\xA1", F::kWideBlank, 0},  // the ideographic space
+    {":", ":", F::kColon, 0},
+    {"\xEF\xBC\x9A", "\xA3\xBA", F::kColon, 0},  // ：
 };
 
-const WideChar kWideEndMarks[] = {
-    {"\xE3\x80\x82", "\xA1\xA3"},  // 。
-    {"\xEF\xBC\x81", "\xA3\xA1"},  // ！
-    {"\xEF\xBC\x9F", "\xA3\xBF"},  // ？
-};
+RowTables BuildRowTables() {
+    RowTables rows;
+    memset(&rows, -1, sizeof rows);
+    // GBK: A1 A3 A8 A9; UTF-8: E2 80, E2 81, E3 80, EF B9, EF BC, EF BD.
+    rows.anGbk[0xA1] = 0;
+    rows.anGbk[0xA3] = 1;
+    rows.anGbk[0xA8] = 2;
+    rows.anGbk[0xA9] = 3;
+    rows.anUtf8Lead[0xE2] = 0;
+    rows.anUtf8Lead[0xE3] = 1;
+    rows.anUtf8Lead[0xEF] = 2;
+    rows.anUtf8[0][0x80] = 0;
+    rows.anUtf8[0][0x81] = 1;
+    rows.anUtf8[1][0x80] = 2;
+    rows.anUtf8[2][0xB9] = 3;
+    rows.anUtf8[2][0xBC] = 4;
+    rows.anUtf8[2][0xBD] = 5;
+    return rows;
+}
 
-const WideChar kWideClosers[] = {
-    {"\xE2\x80\x9D", "\xA1\xB1"},  // ”
-    {"\xE2\x80\x99", "\xA1\xAF"},  // ’
-    {"\xE3\x80\x8D", "\xA1\xB9"},  // 」
-    {"\xE3\x80\x8F", "\xA1\xBB"},  // 』
-    {"\xEF\xBC\x89", "\xA3\xA9"},  // ）
-    {"\xE3\x80\x8B", "\xA1\xB7"},  // 》
-    {"\xE3\x80\x89", "\xA1\xB5"},  // 〉
-    {"\xE3\x80\x91", "\xA1\xBF"},  // 】
-    {"\xE3\x80\x95", "\xA1\xB3"},  // 〕
-    {"\xE3\x80\x97", "\xA1\xBD"},  // 〗
-    {"\xEF\xBC\xBD", "\xA3\xDD"},  // ］
-    {"\xEF\xBD\x9D", "\xA3\xFD"},  // ｝
-    {"\xE3\x80\x9E", "\xA8\x95"},  // 〞
-};
-const char kAsciiClosers[] = "\"')]";
-const char kAsciiEndMarks[] = "?!.";
-
-// The pairs, opener then closer, in the order of their kinds from 1.
-const WideChar kWidePairs[][2] = {
-    {{"\xE2\x80\x9C", "\xA1\xB0"}, {"\xE2\x80\x9D", "\xA1\xB1"}},  // “ ”
-    {{"\xE2\x80\x98", "\xA1\xAE"}, {"\xE2\x80\x99", "\xA1\xAF"}},  // ‘ ’
-    {{"\xE3\x80\x8C", "\xA1\xB8"}, {"\xE3\x80\x8D", "\xA1\xB9"}},  // 「 」
-    {{"\xE3\x80\x8E", "\xA1\xBA"}, {"\xE3\x80\x8F", "\xA1\xBB"}},  // 『 』
-    {{"\xE3\x80\x8A", "\xA1\xB6"}, {"\xE3\x80\x8B", "\xA1\xB7"}},  // 《 》
-    {{"\xE3\x80\x88", "\xA1\xB4"}, {"\xE3\x80\x89", "\xA1\xB5"}},  // 〈 〉
-    {{"\xEF\xBC\x88", "\xA3\xA8"}, {"\xEF\xBC\x89", "\xA3\xA9"}},  // （ ）
-    {{"\xE3\x80\x90", "\xA1\xBE"}, {"\xE3\x80\x91", "\xA1\xBF"}},  // 【 】
-    {{"\xE3\x80\x94", "\xA1\xB2"}, {"\xE3\x80\x95", "\xA1\xB3"}},  // 〔 〕
-    {{"\xEF\xBC\xBB", "\xA3\xDB"}, {"\xEF\xBC\xBD", "\xA3\xDD"}},  // ［ ］
-};
-// The ASCII pairs, kinds 11 to 13; '"' is the last kind, kAsciiQuote.
-const char kAsciiPairs[][2] = {{'(', ')'}, {'[', ']'}, {'"', '"'}};
-
-// Where the character c has its entries in the tables of one encoding.
-struct Cell {
-    int nUtf8;
-    int nRow;
-    unsigned char cLast;
-};
-
-Cell CellOf(const WideChar& c, int nEncode) {
-    const char* s = nEncode == 1 ? c.sUtf8 : c.sGbk;
+// Sets the flags and the pair kind of the character s of one encoding.
+void Enter(CharTables& tables, const char* s, int nEncode, uint8_t nFlags, int8_t nPair) {
     size_t nLen = strlen(s);
-    return {nEncode == 1, WideRow(s, s + nLen, nEncode, nLen),
-            static_cast<unsigned char>(s[nLen - 1])};
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    if (nLen == 1) {
+        tables.anAsciiFlags[c] |= nFlags;
+        if (nPair) tables.anAsciiPair[c] = nPair;
+        return;
+    }
+    int nRow = WideRow(s, s + nLen, nEncode, nLen);
+    unsigned char cLast = static_cast<unsigned char>(s[nLen - 1]);
+    tables.anFlags[nEncode == 1][nRow][cLast] |= nFlags;
+    if (nPair) tables.anPair[nEncode == 1][nRow][cLast] = nPair;
 }
 
-template <size_t N>
-void AddFlag(CharTables& tables, const WideChar (&set)[N], uint8_t nFlag) {
-    for (const WideChar& c : set) {
-        for (int nEncode : {0, 1}) {
-            Cell cell = CellOf(c, nEncode);
-            tables.anFlags[cell.nUtf8][cell.nRow][cell.cLast] |= nFlag;
-        }
-    }
-}
-
-void AddPair(CharTables& tables, const WideChar& c, int nKind) {
-    for (int nEncode : {0, 1}) {
-        Cell cell = CellOf(c, nEncode);
-        tables.anPair[cell.nUtf8][cell.nRow][cell.cLast] = static_cast<int8_t>(nKind);
-    }
+// Whether a character of the table may change what an end mark in front of
+// it does (CharTables::kAfterMark).
+bool FollowsAMark(const PunctuationEntry& entry) {
+    return (entry.nFlags & (F::kEndMark | F::kCloser | F::kWideBlank)) || entry.nPair < 0 ||
+           entry.nPair == kAsciiSquare || entry.nPair == kWideSquare;
 }
 
 CharTables BuildCharTables() {
     CharTables tables;
     memset(&tables, 0, sizeof tables);
-    AddFlag(tables, kWideClosers, CharTables::kCloser);
-    AddFlag(tables, kWideEndMarks, CharTables::kEndMark);
-    for (const char* s = kAsciiClosers; *s; ++s)
-        tables.anAsciiFlags[static_cast<unsigned char>(*s)] |= CharTables::kCloser;
-    for (const char* s = kAsciiEndMarks; *s; ++s)
-        tables.anAsciiFlags[static_cast<unsigned char>(*s)] |= CharTables::kEndMark;
-    int nKind = 1;
-    for (const auto& pair : kWidePairs) {
-        AddPair(tables, pair[0], nKind);
-        AddPair(tables, pair[1], -nKind);
-        ++nKind;
+    for (const PunctuationEntry& entry : kPunctuation) {
+        uint8_t nFlags = entry.nFlags | (FollowsAMark(entry) ? F::kAfterMark : 0);
+        Enter(tables, entry.sUtf8, 1, nFlags, entry.nPair);
+        if (entry.sGbk) Enter(tables, entry.sGbk, 0, nFlags, entry.nPair);
     }
-    // The closer first: '"' is entered as an opener, which closes an open '"'.
-    for (const auto& pair : kAsciiPairs) {
-        tables.anAsciiPair[static_cast<unsigned char>(pair[1])] = static_cast<int8_t>(-nKind);
-        tables.anAsciiPair[static_cast<unsigned char>(pair[0])] = static_cast<int8_t>(nKind);
-        ++nKind;
-    }
+    for (char c : {' ', '\t'}) tables.anAsciiFlags[static_cast<unsigned char>(c)] |= F::kAfterMark;
     return tables;
 }
 
 }  // namespace
 
+const RowTables kRowTables = BuildRowTables();
 const CharTables kCharTables = BuildCharTables();
+
+bool IsQuoteKind(int nKind) { return (nKind >= 1 && nKind <= 5) || nKind == kAsciiQuote; }
+
+const PunctuationEntry* PunctuationTable(size_t& nCount) {
+    nCount = std::size(kPunctuation);
+    return kPunctuation;
+}
 
 size_t CharLength(const char* p, const char* pEnd, int nEncode) {
     unsigned char c = static_cast<unsigned char>(*p);

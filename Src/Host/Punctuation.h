@@ -1,7 +1,8 @@
 // The characters that the sentence options judge: end marks, closing marks,
-// the pairs of quotes and brackets, blanks. Every test of a character that
-// the options make lives here, for GBK and UTF-8 alike; a test reads one
-// character at p, a character boundary, and never a byte at or past pEnd.
+// the pairs of quotes and brackets, blanks. They come from one table
+// (kPunctuation in Punctuation.cpp), from which every test below is built,
+// for GBK and UTF-8 alike; a test reads one character at p, a character
+// boundary, and never a byte at or past pEnd.
 #ifndef VARNEL_HOST_PUNCTUATION_H
 #define VARNEL_HOST_PUNCTUATION_H
 
@@ -29,31 +30,60 @@ inline bool IsSmallLatin(char c) { return c >= 'a' && c <= 'z'; }
 inline bool IsCapitalLatin(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsLatin(char c) { return IsSmallLatin(c) || IsCapitalLatin(c); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiAlnum(char c) { return IsLatin(c) || IsDigit(c); }
 
 // The byte length of the character at p as the splitter reads it: in GBK two
 // bytes when the first is 0x80 or above, in UTF-8 as many as the first byte
 // announces; never past pEnd.
 size_t CharLength(const char* p, const char* pEnd, int nEncode);
 
-// The pairs of quotes and brackets that no sentence end breaks: “” ‘’ 「」
-// 『』 《》 〈〉 （） 【】 〔〕 ［］ and the ASCII '"', '(' ... ')', '[' ... ']'.
-// A pair is a kind from 1 to kPairKinds; the ASCII '"' both opens and closes.
-constexpr int kPairKinds = 13;
+// The pairs of quotes and brackets, kinds 1 to kPairKinds: the quotes “” ‘’
+// 「」 『』 〝〞 and the ASCII '"', which both opens and closes; the brackets
+// and titles 《》 〈〉 （） 【】 〔〕 ［］ 〖〗 ｛｝ and the ASCII ( ) [ ] { }.
+constexpr int kPairKinds = 17;
 constexpr int kAsciiQuote = kPairKinds;
-constexpr int kSingleQuote = 2;  // ‘’
-constexpr int kAsciiParen = 11;  // ( )
+constexpr int kSingleQuote = 2;   // ‘’
+constexpr int kAsciiParen = 14;   // ( )
+constexpr int kAsciiSquare = 15;  // [ ]
+constexpr int kWideSquare = 11;   // ［ ］
 
-// What the options know of a character, looked up by its bytes. Every wide
-// character they know is led, in UTF-8, by E2 80, E3 80, EF BC or EF BD, and
-// in GBK by A1, A3 or A8: a row each, in which its last byte is the column.
+// Whether the pair of a kind is a quotation (else a bracket or a title).
+bool IsQuoteKind(int nKind);
+
+// The rows of the wide characters that the options know: each is led, in
+// UTF-8, by E2 80, E2 81, E3 80, EF B9, EF BC or EF BD, and in GBK by A1, A3,
+// A8 or A9; its last byte is the column.
+constexpr int kWideRows = 6;
+
+// What the options know of a character, looked up by its bytes.
 struct CharTables {
-    enum : uint8_t { kCloser = 1, kEndMark = 2 };
+    enum : uint8_t {
+        kCloser =
+            1,  // moves onto the sentence before: ” ’ 」 』 ） 》 〉 】 〕 〗 ］ ｝ 〞 " ' ) ]
+        kEndMark = 2,   // ends a sentence
+        kBangLike = 4,  // an end mark that goes on before a small Latin letter: ! ? ‼ ⁇ ⁈ ⁉
+        kReaderOnly = 8,  // an end mark of the reader mode that the library does not cut at
+        kWideBlank = 16,  // U+3000, a blank of the reader mode
+        kColon = 32,      // ':' and '：', which may introduce a list
+        // What may change what an end mark right in front of it does: end
+        // marks, closers, blanks and the openers of reference marks ([ ［).
+        kAfterMark = 64,
+    };
     uint8_t anAsciiFlags[128];
     int8_t anAsciiPair[128];
-    uint8_t anFlags[2][4][256];  // [UTF-8 or not][row][last byte]
-    int8_t anPair[2][4][256];    // 0: no pair mark; > 0: opens that kind; < 0: closes it
+    uint8_t anFlags[2][kWideRows][256];  // [UTF-8 or not][row][last byte]
+    int8_t anPair[2][kWideRows][256];    // 0: no pair mark; > 0: opens that kind; < 0: closes it
 };
 extern const CharTables kCharTables;
+
+// The rows by the bytes that lead a character: in GBK by its first byte, in
+// UTF-8 by its second where the first is E2, E3 or EF; -1 for none.
+struct RowTables {
+    int8_t anGbk[256];
+    int8_t anUtf8Lead[256];  // 0, 1, 2 for E2, E3, EF
+    int8_t anUtf8[3][256];   // [E2, E3, EF][second byte]
+};
+extern const RowTables kRowTables;
 
 // The row of the wide character at p, -1 when it is in none; nLen is set to
 // its length.
@@ -61,15 +91,12 @@ inline int WideRow(const char* p, const char* pEnd, int nEncode, size_t& nLen) {
     unsigned char c = static_cast<unsigned char>(p[0]);
     if (nEncode != 1) {
         nLen = 2;
-        if (pEnd - p < 2) return -1;
-        return c == 0xA1 ? 0 : c == 0xA3 ? 1 : c == 0xA8 ? 2 : -1;
+        return pEnd - p < 2 ? -1 : kRowTables.anGbk[c];
     }
     nLen = 3;
-    if (pEnd - p < 3) return -1;
-    unsigned char c1 = static_cast<unsigned char>(p[1]);
-    if (c == 0xE2 || c == 0xE3) return c1 == 0x80 ? c - 0xE2 : -1;
-    if (c == 0xEF) return c1 == 0xBC ? 2 : c1 == 0xBD ? 3 : -1;
-    return -1;
+    int nLead = kRowTables.anUtf8Lead[c];
+    if (nLead < 0 || pEnd - p < 3) return -1;
+    return kRowTables.anUtf8[nLead][static_cast<unsigned char>(p[1])];
 }
 
 // The flags of the character at p, a character boundary; nLen its length
@@ -83,17 +110,33 @@ inline uint8_t CharFlags(const char* p, const char* pEnd, int nEncode, size_t& n
     return kCharTables.anFlags[nEncode == 1][nRow][static_cast<unsigned char>(p[nLen - 1])];
 }
 
-// The length of the closing mark at p, or 0: ” ’ 」 』 ） 》 〉 】 〕 〗 ］ ｝ 〞
-// and '"', '\'', ')', ']'.
+// The length of the closing mark at p, or 0 (the kCloser characters).
 inline size_t CloserLength(const char* p, const char* pEnd, int nEncode) {
     size_t nLen;
     return p < pEnd && (CharFlags(p, pEnd, nEncode, nLen) & CharTables::kCloser) ? nLen : 0;
 }
 
-// The length of the end mark at p, or 0: "。", "！", "？", '?', '!' and '.'.
-inline size_t EndMarkLength(const char* p, const char* pEnd, int nEncode) {
+// The length of the end mark at p, or 0: "。", "！", "？", '?', '!' and '.',
+// and in the reader mode (bReader) also ｡ ﹖ ﹗ ‼ ⁇ ⁈ ⁉ where the encoding
+// has them.
+inline size_t EndMarkLength(const char* p, const char* pEnd, int nEncode, bool bReader = false) {
     size_t nLen;
-    return p < pEnd && (CharFlags(p, pEnd, nEncode, nLen) & CharTables::kEndMark) ? nLen : 0;
+    if (p >= pEnd) return 0;
+    uint8_t nFlags = CharFlags(p, pEnd, nEncode, nLen);
+    if (!(nFlags & CharTables::kEndMark)) return 0;
+    return bReader || !(nFlags & CharTables::kReaderOnly) ? nLen : 0;
+}
+
+// The length of the blank at p in the reader mode: a space, a tab or the
+// ideographic space U+3000; 0 when there is none.
+inline size_t BlankLength(const char* p, const char* pEnd, int nEncode) {
+    if (p >= pEnd) return 0;
+    if (IsBlank(*p)) return 1;
+    size_t nLen;
+    return static_cast<unsigned char>(*p) >= 0x80 &&
+                   (CharFlags(p, pEnd, nEncode, nLen) & CharTables::kWideBlank)
+               ? nLen
+               : 0;
 }
 
 // How the splitter ended a sentence, told by its last character.
@@ -108,12 +151,15 @@ enum class SentenceEnd : uint8_t {
 // How the sentence p[nStart..nEnd) ends. The splitter cuts right behind a
 // mark, so a full-width mark is the sentence's last two (GBK) or three
 // (UTF-8) bytes.
-inline SentenceEnd EndOfSentence(const char* p, size_t nStart, size_t nEnd, int nEncode) {
+__attribute__((always_inline)) inline SentenceEnd EndOfSentence(const char* p, size_t nStart,
+                                                                size_t nEnd, int nEncode) {
     if (nEnd == nStart) return SentenceEnd::kNone;
     char cLast = p[nEnd - 1];
-    if (IsLineEnd(cLast)) return SentenceEnd::kLine;
-    if (cLast == '!' || cLast == '?') return SentenceEnd::kBang;
-    if (cLast == '.') return SentenceEnd::kDot;
+    if (static_cast<unsigned char>(cLast) < 0x80) {  // no full-width mark ends so
+        if (IsLineEnd(cLast)) return SentenceEnd::kLine;
+        if (cLast == '!' || cLast == '?') return SentenceEnd::kBang;
+        return cLast == '.' ? SentenceEnd::kDot : SentenceEnd::kNone;
+    }
     size_t nLen = nEncode == 1 ? 3 : 2;
     if (nEnd - nStart < nLen || static_cast<unsigned char>(p[nEnd - nLen]) < 0x80)
         return SentenceEnd::kNone;
@@ -145,6 +191,16 @@ inline PairMark PairMarkAt(const char* p, const char* pEnd, int nEncode) {
 // the letter in front must have an ASCII byte before it, or it could be the
 // second byte of a double-byte character.
 bool IsApostrophe(const char* pFloor, const char* p, size_t nLen, const char* pEnd, int nEncode);
+
+// One character of the table, for tests that walk it: its bytes in UTF-8 and
+// in GBK (null where GBK has no such character), its flags and its pair kind.
+struct PunctuationEntry {
+    const char* sUtf8;
+    const char* sGbk;
+    uint8_t nFlags;
+    int8_t nPair;
+};
+const PunctuationEntry* PunctuationTable(size_t& nCount);
 
 }  // namespace varnel_host
 

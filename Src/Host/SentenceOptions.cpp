@@ -6,19 +6,45 @@
 
 namespace varnel_host {
 
-void ApplySentenceOptions(const char* p, size_t n, int nEncode, const SentenceOptions& options,
-                          std::vector<Span>& vSpans) {
-    if (options.bReader) {
+SpanVectorSink::SpanVectorSink(std::vector<Span>& v) : m_v(v) {
+    m_v.resize(m_v.capacity());
+    m_pNext = m_v.data();
+    m_pEnd = m_pNext + m_v.size();
+}
+
+SpanVectorSink::~SpanVectorSink() { m_v.resize(static_cast<size_t>(m_pNext - m_v.data())); }
+
+void SpanVectorSink::Grow() {
+    size_t nUsed = static_cast<size_t>(m_pNext - m_v.data());
+    m_v.resize(m_v.size() < 32 ? 64 : 2 * m_v.size());
+    m_pNext = m_v.data() + nUsed;
+    m_pEnd = m_v.data() + m_v.size();
+}
+
+std::unique_ptr<OptionsPass> MakeOptionsPass(int nEncode, const SentenceOptions& options,
+                                             varnel::SimdLevel level) {
+    if (options.Reads()) {
         const Abbreviations* pAbbreviations = options.pAbbreviations;
-        ApplyReader(p, n, nEncode, pAbbreviations ? *pAbbreviations : Abbreviations::BuiltIn(),
-                    vSpans);
-    } else if (options.bAttachClosers) {
-        AttachClosers(p, nEncode, vSpans);
+        return MakeReaderPass(nEncode, pAbbreviations ? *pAbbreviations : Abbreviations::BuiltIn(),
+                              options.bWrapped, level);
     }
+    return options.bAttachClosers ? MakeClosersPass(nEncode) : nullptr;
+}
+
+void ApplySentenceOptions(const char* p, size_t n, int nEncode, const SentenceOptions& options,
+                          std::vector<Span>& vSpans, varnel::SimdLevel level) {
+    std::unique_ptr<OptionsPass> pPass = MakeOptionsPass(nEncode, options, level);
+    if (!pPass) return;
+    std::vector<Span> vLibrary;
+    vLibrary.swap(vSpans);
+    SpanVectorSink out(vSpans);
+    pPass->Start(p, 0, out, 0);
+    pPass->Add(vLibrary.data(), vLibrary.size(), n);
+    pPass->Finish(n);
 }
 
 size_t SentenceOptionsLookAhead(const SentenceOptions& options) {
-    if (options.bReader) return ReaderLookAhead();
+    if (options.Reads()) return ReaderLookAhead();
     // Whether a closer follows a boundary: the longest closer, three bytes.
     return options.bAttachClosers ? 3 : 0;
 }

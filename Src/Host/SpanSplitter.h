@@ -14,36 +14,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Scanner.h"
 #include "SentenceOptions.h"
 
 namespace varnel_host {
-
-// Where the splitter puts its spans: memory that the owner provides and grows
-// on demand, so that a host may have them written straight into its own
-// result. Add is inline; Grow runs only when the room is used up.
-class SpanSink {
-  public:
-    void Add(const Span& span) {
-        if (m_pNext == m_pEnd) Grow();
-        *m_pNext++ = span;
-    }
-
-  protected:
-    SpanSink() = default;
-    ~SpanSink() = default;
-    SpanSink(const SpanSink&) = delete;
-    SpanSink& operator=(const SpanSink&) = delete;
-
-    // Makes room for at least one more span behind m_pNext (moving what is
-    // there if it must), or throws std::bad_alloc.
-    virtual void Grow() = 0;
-
-    Span* m_pNext = nullptr;  // where the next span goes
-    Span* m_pEnd = nullptr;   // the end of the room
-};
 
 // A sink with memory of its own, kept from one use to the next.
 class SpanBuffer final : public SpanSink {
@@ -103,24 +80,31 @@ class SpanSplitter {
 
     // The scanner's instruction set, for tests and benchmarks; by default the
     // best that the processor runs. The level must run (SimdLevelRuns).
-    void UseSimdLevel(varnel::SimdLevel level) { m_block.level = level; }
+    void UseSimdLevel(varnel::SimdLevel level);
 
   private:
     template <class OnSentence, class OnText>
-    void ForEachLibrarySentence(const char* p, size_t n, OnSentence&& onSentence, OnText&& onText);
+    void ForEachLibrarySentence(const char* p, size_t n, size_t nAhead, OnSentence&& onSentence,
+                                OnText&& onText);
     void SplitPlain(const char* p, size_t n, SpanSink& out, uint64_t nBase);
     void SplitWithOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase);
     size_t FeedStretch(const char* p, size_t n, SpanSink& out);
     size_t LastPlainCut(const char* p, size_t n, SpanSink& out);
-    size_t LastOptionsCut(const char* p, size_t n, SpanSink& out);
+    size_t SplitOptions(const char* p, size_t n, SpanSink& out, uint64_t nBase, bool bFinal);
+    size_t GiveFinal(const char* p, size_t nSegment, size_t nKnown, SpanSink& out, uint64_t nBase);
+    void GiveAll(const char* p, size_t nSegment, size_t nEnd, SpanSink& out, uint64_t nBase);
+    void ApplyOptions(const char* p, size_t nSegment, size_t nEnd);
     size_t Advance(size_t nUsed, size_t n);
 
     int m_nEncode;
     SentenceOptions m_options;
     size_t m_nLookAhead;
-    varnel::ScanBlock m_block;     // the scanner's window; its pointers hold for one call
-    std::vector<Span> m_vLibrary;  // with options: the library's sentences of one text
-    std::vector<Span> m_vFinal;    // and what the options make of them, when streaming
+    varnel::ScanBlock m_block;             // the scanner's window; its pointers hold for one call
+    std::unique_ptr<OptionsPass> m_pPass;  // with options
+    // A stream without a line cut: the library's sentences that the options
+    // have not made final yet, and what the options make of them.
+    std::vector<Span> m_vLibrary;
+    std::vector<Span> m_vFinal;
 
     uint64_t m_nStreamBase = 0;   // the stream offset of the next call's p[0]
     size_t m_nLineScanned = 0;    // bytes at p's start known to hold no line cut

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "StopNibbles.h"
 #include "StopScan.h"
 
 namespace varnel_host {
@@ -13,6 +14,7 @@ namespace varnel_host {
 #define VARNEL_VECTOR_INLINE __attribute__((always_inline))
 #define VARNEL_VECTOR_TARGET
 
+// The byte shuffle came with SSSE3: SSE2 compares.
 namespace sse2 {
 
 using V = __m128i;
@@ -76,31 +78,34 @@ inline VARNEL_VECTOR_INLINE V Or(V a, V b) { return _mm256_or_si256(a, b); }
 inline VARNEL_VECTOR_INLINE uint64_t MoveMask(V x) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(x));
 }
+// Each byte's high half in its low four bits, with bits of its neighbour
+// above them, which the caller masks off.
+inline VARNEL_VECTOR_INLINE V HighHalf(V x) { return _mm256_srli_epi16(x, 4); }
+// A table of 32 bytes, aligned.
+inline VARNEL_VECTOR_INLINE V Load32(const uint8_t* pTable) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(pTable));
+}
+// table[b] for each byte b below 16, from a table written for both lanes.
+inline VARNEL_VECTOR_INLINE V LookUp(V table, V b) { return _mm256_shuffle_epi8(table, b); }
 
+#define VARNEL_VECTOR_SHUFFLE
 #include "StopScan_body.h"
+#undef VARNEL_VECTOR_SHUFFLE
 
 }  // namespace avx2
 
 #undef VARNEL_VECTOR_INLINE
 #undef VARNEL_VECTOR_TARGET
 
-namespace {
-
-using FindStopsWordsFunction = void (*)(const char*, size_t, size_t, int, size_t, uint64_t*,
-                                        uint64_t*);
-
-FindStopsWordsFunction BestFindStopsWords() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? avx2::FindStopsWords : sse2::FindStopsWords;
-}
-
-const FindStopsWordsFunction kFindStopsWords = BestFindStopsWords();
-
-}  // namespace
-
-void FindStopsWords(const char* p, size_t i, size_t nLimit, int nEncode, size_t nWords,
-                    uint64_t* pStops, uint64_t* pAscii) {
-    kFindStopsWords(p, i, nLimit, nEncode, nWords, pStops, pAscii);
+// The widest body at or below the level; a level above AVX2 that this file
+// does not know takes AVX2.
+FindStopsWordsFunction StopScanAt(varnel::SimdLevel level) {
+    int nLevel = static_cast<int>(level);
+    if (nLevel >= static_cast<int>(varnel::SimdLevel::kAvx2) &&
+        varnel::SimdLevelRuns(varnel::SimdLevel::kAvx2))
+        return avx2::FindStopsWords;
+    if (nLevel >= static_cast<int>(varnel::SimdLevel::kSse2)) return sse2::FindStopsWords;
+    return FindStopsWordsOneByOne;
 }
 
 }  // namespace varnel_host

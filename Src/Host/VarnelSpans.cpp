@@ -44,7 +44,7 @@ struct VNS_Splitter {
 
 namespace {
 
-constexpr unsigned kAllFlags = VNS_ATTACH_CLOSERS | VNS_READER;
+constexpr unsigned kAllFlags = VNS_ATTACH_CLOSERS | VNS_READER | VNS_WRAPPED;
 
 // Runs f, turning what it throws into a status.
 template <class F>
@@ -129,6 +129,7 @@ VNS_Status VNS_SplitterNew(const VNS_Options* options, VNS_Splitter** splitter) 
     varnel_host::SentenceOptions sentenceOptions;
     sentenceOptions.bAttachClosers = (o.nFlags & VNS_ATTACH_CLOSERS) != 0;
     sentenceOptions.bReader = (o.nFlags & VNS_READER) != 0;
+    sentenceOptions.bWrapped = (o.nFlags & VNS_WRAPPED) != 0;
     sentenceOptions.pAbbreviations = o.pAbbreviations.get();
     return Guarded([&] {
         *splitter = new VNS_Splitter(o.nEncode, sentenceOptions, o.pAbbreviations);
@@ -178,7 +179,9 @@ void VNS_Reset(VNS_Splitter* splitter) {
 
 size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t length) {
     if (!text) return 0;
-    return varnel_host::LastLineCut(text, 0, length, options ? options->nEncode : VNS_UTF8);
+    if (!options) return varnel_host::LastLineCut(text, 0, length, VNS_UTF8);
+    return varnel_host::LastBlockCut(text, 0, length, options->nEncode,
+                                     (options->nFlags & VNS_WRAPPED) != 0);
 }
 
 const char* VNS_StatusText(VNS_Status status) {

@@ -20,6 +20,12 @@
  *   end marks stay together, a '.' after an abbreviation or an initial ends
  *   nothing, an end mark inside quotes that close on the same line ends
  *   nothing, a '.' after a Chinese character may end an English sentence).
+ *   VNS_WRAPPED reads hard-wrapped text in the reader mode: a single line
+ *   break (LF, CR or CRLF) inside a paragraph is a blank, a blank line ends
+ *   the sentence, and so does a list item after a line that ends with an end
+ *   mark or a colon or is an item itself. The spans keep the line breaks;
+ *   how to print such a sentence on one line is the host's (WrappedLines.h
+ *   in the sources).
  * - Ownership: VNS_Options and VNS_Splitter objects are made by their *New
  *   function and freed by their *Free function (either accepts NULL). The
  *   spans that VNS_Split and VNS_Feed give belong to the splitter and stay
@@ -71,8 +77,8 @@ typedef enum VNS_Status {
  * never look like an end mark or take one in. */
 enum { VNS_GBK = 0, VNS_UTF8 = 1 };
 
-/* The options, to be or-ed together. */
-enum { VNS_ATTACH_CLOSERS = 1u << 0, VNS_READER = 1u << 1 };
+/* The options, to be or-ed together. VNS_WRAPPED implies VNS_READER. */
+enum { VNS_ATTACH_CLOSERS = 1u << 0, VNS_READER = 1u << 1, VNS_WRAPPED = 1u << 2 };
 
 /* The kinds of an abbreviation of the reader mode. */
 enum {
@@ -94,7 +100,7 @@ typedef struct VNS_Options VNS_Options;
 typedef struct VNS_Splitter VNS_Splitter;
 
 /* A new options object for the encoding (VNS_UTF8 or VNS_GBK) and the flags
- * (0, or VNS_ATTACH_CLOSERS and VNS_READER or-ed). The reader mode starts
+ * (0, or VNS_ATTACH_CLOSERS, VNS_READER and VNS_WRAPPED or-ed). The reader mode starts
  * with its built-in abbreviations. */
 VNS_API VNS_Status VNS_OptionsNew(int encoding, unsigned flags, VNS_Options** options);
 
@@ -107,13 +113,15 @@ VNS_API void VNS_OptionsFree(VNS_Options* options);
 VNS_API VNS_Status VNS_OptionsAddAbbreviation(VNS_Options* options, const char* word, size_t length,
                                               int kind);
 
-/* Adds the abbreviations of a file, one a line, of the kind
- * VNS_ABBREVIATION_MAY_END; blank lines and lines starting with '#' are
- * skipped, blanks around a word and a final CR ignored. On failure nothing
- * is added and VNS_ERROR_FILE (or VNS_ERROR_MEMORY) is returned with a
- * message naming the file, and the line when one is at fault, written to
- * message[0..size) and NUL-terminated (cut short when it does not fit;
- * message may be NULL when size is 0). */
+/* Adds the abbreviations of a file, one a line: a word as
+ * VNS_OptionsAddAbbreviation takes it, alone (of the kind
+ * VNS_ABBREVIATION_MAY_END) or followed by a tab and its kind, "title" or
+ * "may-end"; blank lines and lines starting with '#' are skipped, blanks
+ * around a word and a final CR ignored. On failure nothing is added and
+ * VNS_ERROR_FILE (or VNS_ERROR_MEMORY) is returned with a message naming the
+ * file, and the line when one is at fault (its first 60 bytes, control
+ * bytes escaped), written to message[0..size) and NUL-terminated (cut short
+ * when it does not fit; message may be NULL when size is 0). */
 VNS_API VNS_Status VNS_OptionsLoadAbbreviations(VNS_Options* options, const char* path,
                                                 char* message, size_t size);
 
@@ -161,7 +169,8 @@ VNS_API void VNS_Reset(VNS_Splitter* splitter);
  * longest prefix of text[0..length) that ends where the stream may be cut so
  * that the parts, each split on its own, give the whole's sentences, found
  * without splitting: right after a NUL, or right after a line feed that is
- * certainly a character boundary; 0 when there is none. text[0] must start a
+ * certainly a character boundary (with VNS_WRAPPED, one that ends a blank
+ * line); 0 when there is none. text[0] must start a
  * character (the start of the stream, or a cut). */
 VNS_API size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t length);
 
