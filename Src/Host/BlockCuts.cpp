@@ -10,22 +10,58 @@ namespace varnel_host {
 
 namespace {
 
-// Whether the line feed at p[i] is a character of its own. A text starts at
-// p[0] or right after a NUL. In UTF-8 a lead byte up to five bytes back may
-// take the line feed into its character.
-bool Utf8LineFeedIsBoundary(const unsigned char* p, size_t i) {
+// Whether p[i] certainly starts a character. A text starts at p[0] or right
+// after a NUL. In UTF-8 a lead byte up to five bytes back may take p[i] into
+// its character.
+bool Utf8StartsCharacter(const unsigned char* p, size_t i) {
     for (size_t k = 1; k <= 5 && k <= i && p[i - k] != 0; ++k)
         if (varnel::Utf8Length(p[i - k]) > k) return false;
     return true;
 }
 
 // In GBK a run of high bytes pairs up from its start, which follows an ASCII
-// byte (a NUL among them) or the start of p; a run of odd length takes the
-// line feed as its last second byte.
-bool GbkLineFeedIsBoundary(const unsigned char* p, size_t i) {
+// byte (a NUL among them) or the start of p; a run of odd length takes p[i]
+// as its last second byte.
+bool GbkStartsCharacter(const unsigned char* p, size_t i) {
     size_t nRun = 0;
     while (nRun < i && p[i - 1 - nRun] >= 0x80) ++nRun;
     return nRun % 2 == 0;
+}
+
+bool StartsCharacter(const unsigned char* p, size_t i, int nEncode) {
+    return nEncode == VN_ENCODE_UTF8 ? Utf8StartsCharacter(p, i) : GbkStartsCharacter(p, i);
+}
+
+// The last bytes of the end marks but '.' in either encoding, and the NUL:
+// where LastMarkCut looks closer.
+struct MarkEnds {
+    bool a[2][256];  // [nEncode == VN_ENCODE_UTF8][byte]
+};
+
+constexpr MarkEnds MakeMarkEnds() {
+    MarkEnds ends{};
+    for (int e = 0; e < 2; ++e) {
+        ends.a[e][0] = true;
+        for (unsigned char c : varnel::kSingleByteMarks) ends.a[e][c] = true;
+    }
+    for (const auto& mark : varnel::kGbkMarks) ends.a[0][mark[1]] = true;
+    for (const auto& mark : varnel::kUtf8Marks) ends.a[1][mark[2]] = true;
+    return ends;
+}
+
+constexpr MarkEnds kMarkEnds = MakeMarkEnds();
+
+// Whether p[i] is a NUL or the last byte of an end mark other than '.' that is
+// certainly a character. The library ends a sentence there whatever came
+// before in it, and the next one starts after the blanks that follow.
+bool EndsMarkAt(const unsigned char* p, size_t i, int nEncode) {
+    unsigned char c = p[i];
+    if (c == 0) return true;
+    if (varnel::IsSingleByteMark(c)) return StartsCharacter(p, i, nEncode);
+    if (nEncode == VN_ENCODE_UTF8)
+        return i >= 2 && varnel::IsUtf8Mark(p + i - 2) && Utf8StartsCharacter(p, i - 2);
+    return i >= 1 && p[i - 1] >= 0x80 && varnel::IsGbkMark(p + i - 1) &&
+           GbkStartsCharacter(p, i - 1);
 }
 
 // Whether any of the eight bytes of w is zero.
@@ -58,8 +94,7 @@ size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
         size_t nAfter = AfterLast(sText, nFrom, nEnd, '\n');
         if (nAfter == 0) break;
         size_t i = nAfter - 1;
-        if (nEncode == VN_ENCODE_UTF8 ? Utf8LineFeedIsBoundary(p, i)
-                                      : GbkLineFeedIsBoundary(p, i)) {
+        if (StartsCharacter(p, i, nEncode)) {
             nFeed = nAfter;
             break;
         }
@@ -68,6 +103,17 @@ size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     // A NUL ends a text: only one after the last line cut is a later cut.
     size_t nNul = AfterLast(sText, nFeed > nFrom ? nFeed : nFrom, n, '\0');
     return nNul > nFeed ? nNul : nFeed;
+}
+
+size_t LastMarkCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    // Line feeds are found eight bytes at a time; what follows the last line
+    // cut is read byte by byte.
+    size_t nLine = LastLineCut(sText, nFrom, n, nEncode);
+    const bool* pEnds = kMarkEnds.a[nEncode == VN_ENCODE_UTF8];
+    for (size_t i = n; i > nFrom && i > nLine; --i)
+        if (pEnds[p[i - 1]] && EndsMarkAt(p, i - 1, nEncode)) return i;
+    return nLine;
 }
 
 }  // namespace varnel_host

@@ -176,9 +176,12 @@ void VNS_Reset(VNS_Splitter* splitter) {
     splitter->spans.Clear();
 }
 
-size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t length) {
-    if (!text) return 0;
-    return varnel_host::LastLineCut(text, 0, length, options ? options->nEncode : VNS_UTF8);
+size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t from, size_t length) {
+    if (!text || from >= length) return 0;
+    int nEncode = options ? options->nEncode : VNS_UTF8;
+    if (options && options->nFlags != 0)
+        return varnel_host::LastLineCut(text, from, length, nEncode);
+    return varnel_host::LastMarkCut(text, from, length, nEncode);
 }
 
 const char* VNS_StatusText(VNS_Status status) {
