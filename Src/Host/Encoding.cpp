@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Utf8Check.h"
 #include "Varnel.h"
 
 namespace varnel_host {
@@ -68,6 +69,24 @@ size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* pEnd) {
     return nLen;
 }
 
+// FirstBadUtf8 one sequence at a time, runs of ASCII eight bytes at a time.
+size_t FirstBadUtf8OneByOne(const char* sText, size_t n, bool bFinal) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    const unsigned char* pEnd = p + n;
+    for (size_t i = 0; i < n;) {
+        uint64_t w;
+        if (i + 8 <= n && (memcpy(&w, p + i, 8), (w & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        size_t nLen = Utf8SequenceLength(p + i, pEnd);
+        if (nLen == kCutShort) return bFinal ? i : n;
+        if (nLen == 0) return i;
+        i += nLen;
+    }
+    return n;
+}
+
 }  // namespace
 
 bool EncodingFromName(const char* sName, bool bAllowAuto, Encoding& encoding) {
@@ -125,21 +144,8 @@ size_t Utf8BomLength(const char* p, size_t n) {
 }
 
 size_t FirstBadUtf8(const char* sText, size_t n, bool bFinal) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    const unsigned char* pEnd = p + n;
-    for (size_t i = 0; i < n;) {
-        // Runs of ASCII, eight bytes at a time.
-        uint64_t w;
-        if (i + 8 <= n && (memcpy(&w, p + i, 8), (w & 0x8080808080808080ull) == 0)) {
-            i += 8;
-            continue;
-        }
-        size_t nLen = Utf8SequenceLength(p + i, pEnd);
-        if (nLen == kCutShort) return bFinal ? i : n;
-        if (nLen == 0) return i;
-        i += nLen;
-    }
-    return n;
+    size_t nChecked = Utf8CheckedPrefix(sText, n);
+    return nChecked + FirstBadUtf8OneByOne(sText + nChecked, n - nChecked, bFinal);
 }
 
 }  // namespace varnel_host
