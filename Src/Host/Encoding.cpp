@@ -140,7 +140,7 @@ Encoding DetectEncoding(const char* p, size_t n) {
 }
 
 size_t Utf8BomLength(const char* p, size_t n) {
-    return n >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    return n >= 3 && memcmp(p, kUtf8Bom, 3) == 0 ? 3 : 0;
 }
 
 size_t FirstBadUtf8(const char* sText, size_t n, bool bFinal) {
