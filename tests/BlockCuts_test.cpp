@@ -16,14 +16,24 @@ namespace {
 using varnel_host::LastLineCut;
 using varnel_host::LastMarkCut;
 
+struct CutCase {
+    const char* sName;
+    std::string sText;
+    int nEncode;
+    size_t nFrom;
+    size_t nExpected;
+};
+
+template <size_t N>
+void ExpectCuts(size_t (*cut)(const char*, size_t, size_t, int), const CutCase (&cases)[N]) {
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(cut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+    }
+}
+
 TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
-    struct Case {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } const kCases[] = {
+    const CutCase kCases[] = {
         {"the last line feed", "ab\ncd\nef", 1, 0, 6},
         {"none", "abc", 1, 0, 0},
         {"a UTF-8 lead byte takes it", "a\n\xE4\n", 1, 0, 2},
@@ -48,10 +58,7 @@ TEST(BlockCuts, LastLineCutTakesOnlyLineFeedsThatAreCharacters) {
         {"a run that begins before nFrom", "\xB0\xB0\xB0\n", 0, 3, 0},
         {"a run that stops at a NUL", std::string("\xB0\0\xB0\xB0\n", 5), 0, 0, 5},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastLineCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
-    }
+    ExpectCuts(LastLineCut, kCases);
 }
 
 // The search from the end goes eight bytes at a time: the line feed at every
@@ -68,13 +75,7 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
 }
 
 TEST(BlockCuts, LastMarkCutTakesEndMarksThatAreCharacters) {
-    struct Case {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } const kCases[] = {
+    const CutCase kCases[] = {
         {"after '?'", "Why? Yes", 1, 0, 4},
         {"after '!' and CR", "Go!\rNow", 1, 0, 4},
         {"the last mark", "A? B! C", 1, 0, 5},
@@ -93,10 +94,7 @@ TEST(BlockCuts, LastMarkCutTakesEndMarksThatAreCharacters) {
         {"an odd run before the mark's bytes", "x\xB0\xA1\xA3y", 0, 0, 0},
         {"a full-width '?' in GBK", "\xB0\xA1\xA3\xBFz", 0, 0, 4},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastMarkCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
-    }
+    ExpectCuts(LastMarkCut, kCases);
 }
 
 // The parts of a text cut at LastMarkCut, each split on its own, give the

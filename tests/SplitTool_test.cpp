@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 
@@ -30,6 +31,12 @@ std::string GbkToUtf8(const std::string& sGbk) {
     return sOut;
 }
 
+// The bytes of a literal that holds NULs, without its own terminator.
+template <size_t N>
+std::string Bytes(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
+
 class SplitToolTest : public testing::Test {
   protected:
     std::string WriteInput(const std::string& sName, const std::string& sText) {
@@ -49,6 +56,22 @@ class SplitToolTest : public testing::Test {
         Result r{WIFEXITED(nRaw) ? WEXITSTATUS(nRaw) : -1, "", ReadWholeFile(m_sDir + "/stderr")};
         if (sOutTo.empty()) r.sOut = ReadWholeFile(sOut);
         return r;
+    }
+
+    struct OutputCase {
+        std::string sArgs;
+        std::string sInput;
+        std::string sOut;
+    };
+
+    // Each case run on its standard input: status 0 and exactly its output.
+    void ExpectOutputs(const std::vector<OutputCase>& vCases) {
+        for (const OutputCase& c : vCases) {
+            SCOPED_TRACE(c.sArgs);
+            Result r = Run(c.sArgs, c.sInput);
+            EXPECT_EQ(r.nStatus, 0) << r.sErr;
+            EXPECT_EQ(r.sOut, c.sOut);
+        }
     }
 
     TempDir m_dir;
@@ -141,28 +164,12 @@ TEST_F(SplitToolTest, ReportsBadUseAndGoesOnAfterUnreadableFiles) {
     EXPECT_NE(missing.sErr.find("cannot read '" + m_sDir + "'"), std::string::npos) << missing.sErr;
 }
 
-// The bytes of a literal that holds NULs, without its own terminator.
-template <size_t N>
-std::string Bytes(const char (&s)[N]) {
-    return std::string(s, N - 1);
-}
-
 TEST_F(SplitToolTest, NullEndsEachSentenceAndKeepsItsLineBreaks) {
-    struct {
-        const char* sArgs;
-        std::string sInput;
-        std::string sExpected;
-    } const kCases[] = {
+    ExpectOutputs({
         {"-z", "One\r\nTwo\nThree", Bytes("One\r\0Two\n\0Three\0")},
         {"--null", std::string("A. B\0C", 6), Bytes("A.\0B\0C\0")},
         {"-z -j 2 -b 1K", "x\n", Bytes("x\n\0")},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.sArgs);
-        Result r = Run(c.sArgs, c.sInput);
-        EXPECT_EQ(r.nStatus, 0) << r.sErr;
-        EXPECT_EQ(r.sOut, c.sExpected);
-    }
+    });
 }
 
 TEST_F(SplitToolTest, TakesEncodingNamesInAnyCase) {
@@ -196,11 +203,7 @@ TEST_F(SplitToolTest, PrintsTheOneVersion) {
 
 TEST_F(SplitToolTest, TakesTheSentenceOptions) {
     std::string sList = WriteInput("abbreviations.txt", "# names\nZq\n");
-    const struct {
-        std::string sArgs;
-        const char* sInput;
-        const char* sOut;
-    } kCases[] = {
+    ExpectOutputs({
         {"", "\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\xE2\x80\x9D\xE5\x86\x8D",  // 你好。”再
          "\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\n\xE2\x80\x9D\xE5\x86\x8D\n"},
         {"--attach-closers", "\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\xE2\x80\x9D\xE5\x86\x8D",
@@ -209,13 +212,7 @@ TEST_F(SplitToolTest, TakesTheSentenceOptions) {
         {"--abbreviations '" + sList + "'", "I met Dr. Zq. Smith today. Bye",
          "I met Dr. Zq. Smith today.\nBye\n"},
         {"--reader -j 2 -b 1K", "Wait?! \"Yes.\" Go", "Wait?!\n\"Yes.\"\nGo\n"},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.sArgs);
-        Result r = Run(c.sArgs, c.sInput);
-        EXPECT_EQ(r.nStatus, 0) << r.sErr;
-        EXPECT_EQ(r.sOut, c.sOut);
-    }
+    });
     Result missing = Run("--abbreviations '" + m_sDir + "/none.txt'");
     EXPECT_EQ(missing.nStatus, 2);
     EXPECT_NE(missing.sErr.find("none.txt"), std::string::npos) << missing.sErr;
@@ -243,11 +240,7 @@ TEST_F(SplitToolTest, FailsWhenTheOutputCannotBeWritten) {
 TEST_F(SplitToolTest, DropsAByteOrderMarkInUtf8AndCountsIt) {
     const std::string kBom = "\xEF\xBB\xBF";
     std::string sTwo = WriteInput("two.txt", kBom + "Two. Three.");
-    const struct {
-        std::string sArgs;
-        std::string sInput;
-        std::string sOut;
-    } kCases[] = {
+    ExpectOutputs({
         // Before the mark was a wide character: the '.' ended nothing.
         {"", kBom + "Hello world. This is a test.\n", "Hello world.\nThis is a test.\n"},
         {"-e auto", kBom + "Hello world. This is a test.\n", "Hello world.\nThis is a test.\n"},
@@ -263,21 +256,11 @@ TEST_F(SplitToolTest, DropsAByteOrderMarkInUtf8AndCountsIt) {
         // BF 48 a character, so that the '.' ends nothing).
         {"", "\xEF\xBB", "\xEF\xBB\n"},
         {"-e gbk", kBom + "Hi. Bye", kBom + "Hi. Bye\n"},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.sArgs);
-        Result r = Run(c.sArgs, c.sInput);
-        EXPECT_EQ(r.nStatus, 0) << r.sErr;
-        EXPECT_EQ(r.sOut, c.sOut);
-    }
+    });
 }
 
 TEST_F(SplitToolTest, PrintsOffsetsBeforeEachSentence) {
-    const struct {
-        const char* sArgs;
-        std::string sInput;
-        std::string sOut;
-    } kCases[] = {
+    ExpectOutputs({
         // The end counts the sentence's own line break, which the line drops.
         {"--offsets", "One.\r\n  Two? Three\n", "0\t5\tOne.\n8\t12\tTwo?\n13\t19\tThree\n"},
         {"--offsets", std::string("A. B\0C", 6), "0\t2\tA.\n3\t4\tB\n5\t6\tC\n"},
@@ -288,13 +271,7 @@ TEST_F(SplitToolTest, PrintsOffsetsBeforeEachSentence) {
         // 你好。再见 in GBK.
         {"--offsets -e gbk", "\xC4\xE3\xBA\xC3\xA1\xA3\xD4\xD9\xBC\xFB",
          "0\t6\t\xC4\xE3\xBA\xC3\xA1\xA3\n6\t10\t\xD4\xD9\xBC\xFB\n"},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.sArgs);
-        Result r = Run(c.sArgs, c.sInput);
-        EXPECT_EQ(r.nStatus, 0) << r.sErr;
-        EXPECT_EQ(r.sOut, c.sOut);
-    }
+    });
     // Each file counts from its own start.
     std::string sFirst = WriteInput("first.txt", "Aa. Bb."),
                 sSecond = WriteInput("second.txt", "Cc.");
