@@ -123,6 +123,7 @@ bool FileSplitter::ChooseEncoding(Input& input) {
 }
 
 Outcome FileSplitter::SplitFrom(Input& input) {
+    m_pCarry = nullptr;
     m_nCarry = 0;
     m_nCutScanned = 0;
     bool bEnd = false;
@@ -130,8 +131,8 @@ Outcome FileSplitter::SplitFrom(Input& input) {
         char* pIn = m_queue.NextInput();
         if (!pIn) return Failed();
         size_t n = m_nCarry;
-        memmove(pIn, m_pCarry, n);
-        if (m_pCarry == m_pLong) ReleaseLong();
+        if (n > 0) memmove(pIn, m_pCarry, n);
+        if (m_pLong && m_pCarry == m_pLong) ReleaseLong();
         Outcome outcome = FillBlock(input, pIn, n, bEnd);
         if (outcome != Outcome::kSplit) return outcome;
     }
