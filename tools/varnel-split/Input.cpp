@@ -68,12 +68,11 @@ void Input::WaitDrawing() const {
 }
 
 FileSplitter::FileSplitter(const Options& options, const RunOptions& runOptions, JobQueue& queue,
-                           OutputLines& lines, Output& output, Progress& progress, Report& report)
+                           OutputLines& lines, Progress& progress, Report& report)
     : m_options(options),
       m_runOptions(runOptions),
       m_queue(queue),
       m_lines(lines),
-      m_output(output),
       m_progress(progress),
       m_report(report),
       m_splitters(runOptions) {}
@@ -155,7 +154,7 @@ Outcome FileSplitter::FillBlock(Input& input, char* pIn, size_t n, bool& bEnd) {
             if (nCut > 0) return SubmitBlock(pIn, nCut, n);
             if (bEnd) return Outcome::kSplit;
             if (n == nBlock) return SplitLongStretch(input, pIn, n, bEnd);
-            if (!m_queue.Flush()) return Failed();
+            if (!m_queue.Finish()) return Failed();
         }
         ssize_t nRead = input.Read(pIn + n, nBlock - n);
         if (nRead < 0) return ReadError(errno);
@@ -197,7 +196,7 @@ Outcome FileSplitter::SplitLongStretch(Input& input, const char* pBlock, size_t 
     memcpy(m_pLong, pBlock, n);
     for (;;) {
         if (n == m_nLongSize && !GrowLong(2 * m_nLongSize)) return NoMemory();
-        if (!input.Ready() && !(m_lines.Lines().Flush() && m_output.Flush())) return Failed();
+        if (!input.Ready() && !m_lines.Lines().Flush()) return Failed();
         size_t nRoom = m_nLongSize - n < kReadPiece ? m_nLongSize - n : kReadPiece;
         ssize_t nRead = input.Read(m_pLong + n, nRoom);
         if (nRead < 0) return ReadError(errno);

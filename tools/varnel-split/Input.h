@@ -59,7 +59,7 @@ class Input {
 class FileSplitter {
   public:
     FileSplitter(const Options& options, const RunOptions& runOptions, JobQueue& queue,
-                 OutputLines& lines, Output& output, Progress& progress, Report& report);
+                 OutputLines& lines, Progress& progress, Report& report);
     ~FileSplitter();
     FileSplitter(const FileSplitter&) = delete;
     FileSplitter& operator=(const FileSplitter&) = delete;
@@ -86,7 +86,6 @@ class FileSplitter {
     const RunOptions& m_runOptions;
     JobQueue& m_queue;
     OutputLines& m_lines;
-    Output& m_output;
     Progress& m_progress;
     Report& m_report;
     Splitters m_splitters;  // for stretches longer than a block

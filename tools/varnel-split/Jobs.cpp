@@ -221,5 +221,3 @@ bool JobQueue::Finish() {
         if (!WriteHead(true)) break;
     return m_error == QueueError::kNone;
 }
-
-bool JobQueue::Flush() { return Finish() && (m_output.Flush() || Fail(QueueError::kWriteFailed)); }

@@ -54,9 +54,6 @@ class JobQueue {
     // Waits for every job and writes out what is left. False after a failure.
     bool Finish();
 
-    // Finish, then flushes standard output. False after a failure.
-    bool Flush();
-
     QueueError Error() const { return m_error; }
 
   private:

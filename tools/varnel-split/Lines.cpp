@@ -1,7 +1,8 @@
 #include "Lines.h"
 
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -62,18 +63,17 @@ bool LineWriter::Put(const char* p, size_t n) {
 }
 
 bool Output::Write(const char* p, size_t n) {
-    if (m_nError != 0) return false;
-    return fwrite(p, 1, n, stdout) == n || Failed();
-}
-
-bool Output::Flush() {
-    if (m_nError != 0) return false;
-    return fflush(stdout) == 0 || Failed();
-}
-
-bool Output::Failed() {
-    m_nError = errno != 0 ? errno : EIO;
-    return false;
+    while (n > 0 && m_nError == 0) {
+        ssize_t nWritten = write(STDOUT_FILENO, p, n);
+        if (nWritten < 0 && errno == EINTR) continue;
+        if (nWritten <= 0) {
+            m_nError = nWritten < 0 ? errno : EIO;
+            break;
+        }
+        p += nWritten;
+        n -= static_cast<size_t>(nWritten);
+    }
+    return m_nError == 0;
 }
 
 OutputLines::OutputLines(const LineFormat& format, Output& output)

@@ -70,17 +70,16 @@ class LineWriter {
     Drain& m_drain;
 };
 
-// Standard output, with the error of the first write that failed.
+// Standard output, written straight to its descriptor: the lines are
+// gathered in buffers of their own. Keeps the error of the first write that
+// failed, after which nothing more is written.
 class Output final : public Drain {
   public:
     bool Write(const char* p, size_t n) override;
-    bool Flush();
     // The error number of the first failure, or 0.
     int Error() const { return m_nError; }
 
   private:
-    bool Failed();
-
     int m_nError = 0;
 };
 

@@ -50,8 +50,6 @@ int main(int argc, char** argv) {
     RunOptions runOptions;
     if (!MakeRunOptions(options, runOptions)) return 2;
 
-    static char sOutBuffer[1 << 16];
-    setvbuf(stdout, sOutBuffer, _IOFBF, sizeof sOutBuffer);
     Progress progress(options.nProgress != 0);
     Report report(options.vsFiles, progress);
     Output output;
@@ -59,9 +57,9 @@ int main(int argc, char** argv) {
     JobQueue queue(options.nJobs, options.nBlock, runOptions, options.format, output, report,
                    lines);
     if (!queue.Ready()) return 1;
-    FileSplitter splitter(options, runOptions, queue, lines, output, progress, report);
+    FileSplitter splitter(options, runOptions, queue, lines, progress, report);
     nStatus = SplitAll(options, splitter, queue);
-    if (output.Flush() && output.Error() == 0) {
+    if (output.Error() == 0) {
         progress.End(nStatus == 0);
         return nStatus;
     }
