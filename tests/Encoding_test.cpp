@@ -112,8 +112,9 @@ size_t ReferenceFirstBad(const std::vector<char>& vBytes, bool bFinal) {
     return n;
 }
 
-// The check that goes 32 bytes at a time against the reference, with the
-// sequences at every distance from the vectors' bounds and cut at every length.
+// The check that goes 64 bytes at a time against the reference, with the
+// sequences at every distance from the vectors' bounds, after runs of ASCII
+// as long as a round or more, and cut at every length.
 TEST(Encoding, FindsBadUtf8AsTheReferenceDoesAtEveryPlace) {
     static const char* const kPieces[] = {
         "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBF",
@@ -125,13 +126,13 @@ TEST(Encoding, FindsBadUtf8AsTheReferenceDoesAtEveryPlace) {
         "\xE4", "\xE4\xBD", "\xF0\x9F", "\xC3"};
     std::mt19937 rng(4321);
     std::uniform_int_distribution<size_t> pickPiece(0, std::size(kPieces) - 1);
-    std::uniform_int_distribution<int> ascii(0, 40), percent(0, 99);
+    std::uniform_int_distribution<int> ascii(0, 90), percent(0, 99);
     size_t nWellFormed[3] = {};  // not checked by vectors, checked to the end, stopped early
-    for (int nText = 0; nText < 3000; ++nText) {
+    for (int nText = 0; nText < 2000; ++nText) {
         std::string sText;
         // Mostly well formed, so that the first error lies anywhere.
         int nBadShare = percent(rng) / 10;
-        while (sText.size() < 200) {
+        while (sText.size() < 250) {
             size_t nPiece = pickPiece(rng);
             if (nPiece >= 9 && percent(rng) >= nBadShare) continue;
             sText += std::string(static_cast<size_t>(ascii(rng)), 'a') + kPieces[nPiece];

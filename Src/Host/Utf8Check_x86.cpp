@@ -1,4 +1,4 @@
-// UTF-8 checked 32 bytes at a time with AVX2: each byte is classified by
+// UTF-8 checked 64 bytes at a time with AVX2: each byte is classified by
 // three table look-ups, on the high and low half of the byte before it and
 // the high half of its own, whose common bits name the errors a pair of bytes
 // can make (a lead byte without its continuation, a stray continuation, an
@@ -100,9 +100,19 @@ size_t SequenceStartBefore(const unsigned char* p, size_t i) {
     return j;
 }
 
-// Two vectors a round, with no branch on what they hold: text that mixes
-// ASCII and other characters would make a branch on the ASCII runs guess
-// wrong at every turn.
+// Nonzero where a sequence that starts in the last three bytes of in would
+// run past them.
+VARNEL_AVX2_INLINE __m256i Unfinished(__m256i in) {
+    const __m256i limits =
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                         static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+    return _mm256_subs_epu8(in, limits);
+}
+
+// Two vectors a round. A round of ASCII only needs no look-up: only a
+// sequence left unfinished by the round before can be wrong there. Text
+// holds runs of such rounds, so that the branch seldom guesses wrong.
 VARNEL_AVX2 size_t CheckedPrefixAvx2(const char* sText, size_t n) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
     __m256i prev = _mm256_setzero_si256();
@@ -110,7 +120,9 @@ VARNEL_AVX2 size_t CheckedPrefixAvx2(const char* sText, size_t n) {
     for (; i + 64 <= n; i += 64) {
         __m256i in0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
         __m256i in1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
-        __m256i errors = _mm256_or_si256(Errors(in0, prev), Errors(in1, in0));
+        __m256i errors = _mm256_movemask_epi8(_mm256_or_si256(in0, in1)) == 0
+                             ? Unfinished(prev)
+                             : _mm256_or_si256(Errors(in0, prev), Errors(in1, in0));
         if (!_mm256_testz_si256(errors, errors)) break;
         prev = in1;
     }
