@@ -69,51 +69,45 @@ inline bool HasZeroByte(uint64_t w) {
     return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
 }
 
-// The position right after the last byte c in p[nFrom..n), or 0: eight bytes
-// at a time from the end, since a block without a line feed is read whole
-// (memrchr is not on every platform).
-size_t AfterLast(const char* p, size_t nFrom, size_t n, char c) {
-    const uint64_t kSpread = 0x0101010101010101ull * static_cast<unsigned char>(c);
+// The position right after the last line feed or NUL in p[nFrom..n), or 0:
+// eight bytes at a time from the end, since a block without a line feed is
+// read whole (memrchr is not on every platform), and both in one pass.
+size_t AfterLastLineEnd(const char* p, size_t nFrom, size_t n) {
+    const uint64_t kLineFeeds = 0x0101010101010101ull * '\n';
     while (n >= nFrom + 8) {
         uint64_t w;
         memcpy(&w, p + n - 8, 8);
-        if (HasZeroByte(w ^ kSpread)) break;
+        if (HasZeroByte(w) || HasZeroByte(w ^ kLineFeeds)) break;
         n -= 8;
     }
     for (; n > nFrom; --n)
-        if (p[n - 1] == c) return n;
+        if (p[n - 1] == '\n' || p[n - 1] == '\0') return n;
     return 0;
 }
 
 }  // namespace
 
+// A NUL ends a text whatever comes before it; a line feed that a character
+// may take is passed over.
 size_t LastLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    size_t nFeed = 0;
     for (size_t nEnd = n; nEnd > nFrom;) {
-        size_t nAfter = AfterLast(sText, nFrom, nEnd, '\n');
-        if (nAfter == 0) break;
+        size_t nAfter = AfterLastLineEnd(sText, nFrom, nEnd);
+        if (nAfter == 0) return 0;
         size_t i = nAfter - 1;
-        if (StartsCharacter(p, i, nEncode)) {
-            nFeed = nAfter;
-            break;
-        }
+        if (p[i] == 0 || StartsCharacter(p, i, nEncode)) return nAfter;
         nEnd = i;
     }
-    // A NUL ends a text: only one after the last line cut is a later cut.
-    size_t nNul = AfterLast(sText, nFeed > nFrom ? nFeed : nFrom, n, '\0');
-    return nNul > nFeed ? nNul : nFeed;
+    return 0;
 }
 
+// Byte by byte from the end: in text with marks, one comes soon.
 size_t LastMarkCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    // Line feeds are found eight bytes at a time; what follows the last line
-    // cut is read byte by byte.
-    size_t nLine = LastLineCut(sText, nFrom, n, nEncode);
     const bool* pEnds = kMarkEnds.a[nEncode == VN_ENCODE_UTF8];
-    for (size_t i = n; i > nFrom && i > nLine; --i)
+    for (size_t i = n; i > nFrom; --i)
         if (pEnds[p[i - 1]] && EndsMarkAt(p, i - 1, nEncode)) return i;
-    return nLine;
+    return 0;
 }
 
 }  // namespace varnel_host
