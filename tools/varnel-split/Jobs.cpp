@@ -131,7 +131,7 @@ void JobQueue::RunWorker() {
 }
 
 char* JobQueue::NextInput() {
-    if (m_error != QueueError::kNone || !m_bReady) return nullptr;
+    if (m_bFailed || !m_bReady) return nullptr;
     // The slot comes round again once its last job is written.
     while (m_nSubmitted - m_nWritten == m_vSlots.size())
         if (!WriteHead(true)) return nullptr;
@@ -139,7 +139,7 @@ char* JobQueue::NextInput() {
 }
 
 bool JobQueue::Submit(size_t nIn, const Job& job) {
-    if (m_error != QueueError::kNone || !m_bReady) return false;
+    if (m_bFailed || !m_bReady) return false;
     Slot& slot = m_vSlots[m_nSubmitted % m_vSlots.size()];
     slot.nIn = nIn;
     slot.job = job;
@@ -156,14 +156,13 @@ bool JobQueue::Submit(size_t nIn, const Job& job) {
     // What is done already goes out now, so that the output flows.
     while (m_nWritten < m_nSubmitted && WriteHead(false)) {
     }
-    return m_error == QueueError::kNone;
+    return !m_bFailed;
 }
 
 bool JobQueue::SplitHere(Slot& slot) {
     LineWriter& lines = m_lines.Lines();
     slot.outcome = SplitSlot(m_splitters, slot, lines);
-    if (slot.outcome.result == FeedResult::kStopped || !lines.Flush())
-        return Fail(QueueError::kWriteFailed);
+    if (slot.outcome.result == FeedResult::kStopped || !lines.Flush()) return Fail();
     return Conclude(slot);
 }
 
@@ -187,10 +186,10 @@ bool JobQueue::WriteHead(bool bWait) {
         slot.bOutFull = false;
         lock.unlock();
         m_outputWritten.notify_all();
-        return bWritten || Fail(QueueError::kWriteFailed);
+        return bWritten || Fail();
     }
     ++m_nWritten;
-    if (!bWritten) return Fail(QueueError::kWriteFailed);
+    if (!bWritten) return Fail();
     return Conclude(slot);
 }
 
@@ -201,11 +200,11 @@ bool JobQueue::Conclude(const Slot& slot) {
         m_report.BadUtf8(job.nFile, job.nBase + slot.outcome.nBadUtf8);
     if (slot.outcome.result != FeedResult::kNoMemory) return true;
     m_report.NoMemory(job.nFile);
-    return Fail(QueueError::kNoMemory);
+    return Fail();
 }
 
-bool JobQueue::Fail(QueueError error) {
-    if (m_error == QueueError::kNone) m_error = error;
+bool JobQueue::Fail() {
+    m_bFailed = true;
     if (!m_vWorkers.empty()) {
         // The workers stop at their next wait; what they were doing is lost.
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -217,7 +216,7 @@ bool JobQueue::Fail(QueueError error) {
 }
 
 bool JobQueue::Finish() {
-    while (m_error == QueueError::kNone && m_nWritten < m_nSubmitted)
+    while (!m_bFailed && m_nWritten < m_nSubmitted)
         if (!WriteHead(true)) break;
-    return m_error == QueueError::kNone;
+    return !m_bFailed;
 }

@@ -22,9 +22,6 @@ struct Job {
     bool bCheckUtf8 = false;  // look for bytes that are not well-formed UTF-8
 };
 
-// Why a JobQueue stopped.
-enum class QueueError { kNone, kNoMemory, kWriteFailed };
-
 // Runs jobs, each on an input buffer that the caller fills. With one worker
 // the main thread splits each job as it is submitted; with more, each worker
 // is a thread with splitters of its own, and the main thread writes the
@@ -48,13 +45,12 @@ class JobQueue {
     // after a failure.
     char* NextInput();
 
-    // Starts the next job on the first nIn bytes of NextInput().
+    // Starts the next job on the first nIn bytes of NextInput(). False after
+    // a failure: the output failed, or memory ran out (told, naming the file).
     bool Submit(size_t nIn, const Job& job);
 
     // Waits for every job and writes out what is left. False after a failure.
     bool Finish();
-
-    QueueError Error() const { return m_error; }
 
   private:
     struct Slot;
@@ -67,14 +63,14 @@ class JobQueue {
     bool SplitHere(Slot& slot);
     bool WriteHead(bool bWait);
     bool Conclude(const Slot& slot);
-    bool Fail(QueueError error);
+    bool Fail();
 
     const RunOptions& m_options;
     LineFormat m_format;
     Output& m_output;
     Report& m_report;
     bool m_bReady = false;
-    QueueError m_error = QueueError::kNone;
+    bool m_bFailed = false;  // the output failed or memory ran out
 
     char* m_pMemory = nullptr;  // every slot's buffers
     size_t m_nMemory = 0;

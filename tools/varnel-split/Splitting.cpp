@@ -18,8 +18,8 @@ RunOptions::~RunOptions() {
     for (VNS_Options* pOptions : m_apOptions) VNS_OptionsFree(pOptions);
 }
 
-bool RunOptions::Add(int nEncode, unsigned nFlags, const std::string& sAbbreviations,
-                     std::string& sError) {
+VNS_Status RunOptions::Add(int nEncode, unsigned nFlags, const std::string& sAbbreviations,
+                           std::string& sError) {
     VNS_Options*& pOptions = m_apOptions[nEncode];
     VNS_Status status = VNS_OptionsNew(nEncode, nFlags, &pOptions);
     if (status == VNS_OK && !sAbbreviations.empty()) {
@@ -28,11 +28,11 @@ bool RunOptions::Add(int nEncode, unsigned nFlags, const std::string& sAbbreviat
                                               sizeof sMessage);
         if (status == VNS_ERROR_FILE) {
             sError = sMessage;
-            return false;
+            return status;
         }
     }
     if (status != VNS_OK) sError = VNS_StatusText(status);
-    return status == VNS_OK;
+    return status;
 }
 
 Splitters::~Splitters() {

@@ -25,8 +25,9 @@ class RunOptions {
 
     // Makes the options for an encoding (VNS_UTF8 or VNS_GBK) with the flags
     // (VNS_ATTACH_CLOSERS, VNS_READER) and the file of abbreviations (empty:
-    // none). False with the reason in sError.
-    bool Add(int nEncode, unsigned nFlags, const std::string& sAbbreviations, std::string& sError);
+    // none). On failure, the reason is in sError.
+    VNS_Status Add(int nEncode, unsigned nFlags, const std::string& sAbbreviations,
+                   std::string& sError);
 
     // Null for an encoding not added.
     const VNS_Options* For(int nEncode) const { return m_apOptions[nEncode]; }

@@ -11,22 +11,22 @@
 
 namespace {
 
-// The options for each encoding the run may meet; false, told, when they
-// could not be made.
-bool MakeRunOptions(const Options& options, RunOptions& runOptions) {
+// The options for each encoding the run may meet: 0, or the exit status
+// once told why they could not be made (2 for a bad file of abbreviations).
+int MakeRunOptions(const Options& options, RunOptions& runOptions) {
     using varnel_host::Encoding;
     for (Encoding encoding : {Encoding::kUtf8, Encoding::kGbk}) {
         if (options.encoding != Encoding::kAuto &&
             SpansEncoding(options.encoding) != SpansEncoding(encoding))
             continue;
         std::string sError;
-        if (!runOptions.Add(SpansEncoding(encoding), options.nFlags, options.sAbbreviations,
-                            sError)) {
-            fprintf(stderr, "varnel-split: %s\n", sError.c_str());
-            return false;
-        }
+        VNS_Status status =
+            runOptions.Add(SpansEncoding(encoding), options.nFlags, options.sAbbreviations, sError);
+        if (status == VNS_OK) continue;
+        fprintf(stderr, "varnel-split: %s\n", sError.c_str());
+        return status == VNS_ERROR_FILE ? 2 : 1;
     }
-    return true;
+    return 0;
 }
 
 // Splits every file; the run's exit status but for a failed write.
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     int nStatus = 0;
     if (!ParseOptions(argc, argv, options, nStatus)) return nStatus;
     RunOptions runOptions;
-    if (!MakeRunOptions(options, runOptions)) return 2;
+    nStatus = MakeRunOptions(options, runOptions);
+    if (nStatus != 0) return nStatus;
 
     Progress progress(options.nProgress != 0);
     Report report(options.vsFiles, progress);
