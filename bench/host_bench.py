@@ -50,8 +50,14 @@ def make_text(path, size, one_line):
     with open(path, "wb") as out:
         left = size
         while left > 0:
-            out.write(unit[:left])
-            left -= min(left, len(unit))
+            piece = unit[:left]
+            if len(piece) < len(unit):
+                # The text ends with a whole character, as a real file does.
+                while piece and (unit[len(piece)] & 0xC0) == 0x80:
+                    piece = piece[:-1]
+                left = len(piece)
+            out.write(piece)
+            left -= len(piece)
 
 
 def run_once(program, args, path):
