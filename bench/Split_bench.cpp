@@ -212,7 +212,7 @@ void BM_SpansTwoThreads(benchmark::State& state, int nCorpus, size_t nSize) {
         state.SkipWithError("no splitter");
         return;
     }
-    size_t nCut = VNS_LastCut(pOptions, sText.data(), sText.size() / 2);
+    size_t nCut = VNS_LastCut(pOptions, sText.data(), 0, sText.size() / 2);
     const std::pair<size_t, size_t> kHalves[2] = {{0, nCut}, {nCut, sText.size()}};
     size_t anCounts[2] = {0, 0};
     auto split = [&](int t) {

@@ -12,7 +12,11 @@ the page cache into /dev/null; the table gives the least wall time of the
 runs, the CPU time (user + system, the workers included) of that run, the
 rate, and the peak resident memory of the largest process, all as GNU time
 (/usr/bin/time, Debian package "time") reports them. With --compare,
-the other program runs on the same files, rows side by side.
+the other program runs on the same files, rows side by side, the runs of the
+two taking turns; a table of ratios follows: this program's -j 1 rate over
+the other's, and each program's -j 2 rate over its -j 1 rate. The load
+average is printed before and after each table: wall times mean little when
+it is above 0.5.
 
 A second table sets --reader beside the plain run on each sample alone
 (Chinese UTF-8, Chinese GBK, English) repeated to --reader-mib MiB (0 leaves
@@ -46,8 +50,14 @@ def make_text(path, size, one_line):
     with open(path, "wb") as out:
         left = size
         while left > 0:
-            out.write(unit[:left])
-            left -= min(left, len(unit))
+            piece = unit[:left]
+            if len(piece) < len(unit):
+                # The text ends with a whole character, as a real file does.
+                while piece and (unit[len(piece)] & 0xC0) == 0x80:
+                    piece = piece[:-1]
+                left = len(piece)
+            out.write(piece)
+            left -= len(piece)
 
 
 def run_once(program, args, path):
@@ -68,9 +78,33 @@ def run_once(program, args, path):
     return wall, float(user) + float(system), int(peak_kb) * 1024
 
 
-def best_of(program, args, path, repeat):
-    runs = [run_once(program, args, path) for _ in range(repeat)]
-    return min(runs, key=lambda r: r[0])
+def best_of_each(programs, args, path, repeat):
+    """The run of least wall time of each program, the programs taking turns."""
+    runs = {program: [] for program in programs}
+    for _ in range(repeat):
+        for program in programs:
+            runs[program].append(run_once(program, args, path))
+    return [min(runs[program], key=lambda r: r[0]) for program in programs]
+
+
+def print_load(when):
+    print("\nLoad average %s: %.2f (1 min), %.2f (5 min)\n" % ((when,) + os.getloadavg()[:2]),
+          flush=True)
+
+
+def ratio_table(rates, programs):
+    """rates[(kind, size_mib, args)][i]: program i's rate."""
+    print("| Text | MiB | `-j 1` rate / other's | `-j 2` / `-j 1` |%s" % (
+        " other's `-j 2` / `-j 1` |" if len(programs) > 1 else ""))
+    print("|---|---|---|---|%s" % ("---|" if len(programs) > 1 else ""))
+    for kind, size_mib in sorted({key[:2] for key in rates}, key=lambda k: (k[1], k[0])):
+        one, two = rates[(kind, size_mib, "-j 1")], rates[(kind, size_mib, "-j 2")]
+        row = "| %s | %d | %s | %.2f |" % (
+            kind, size_mib, "%.2f" % (one[0] / one[1]) if len(programs) > 1 else "-",
+            two[0] / one[0])
+        if len(programs) > 1:
+            row += " %.2f |" % (two[1] / one[1])
+        print(row, flush=True)
 
 
 def cell(result, size):
@@ -146,7 +180,9 @@ def main():
     for label in ("", "other ")[:len(programs)]:
         header += " %swall s | CPU s | MB/s | peak MB |" % label
         rule += "---|---|---|---|"
+    rates = {}
     if options.sizes:
+        print_load("before")
         print(header)
         print(rule)
     with tempfile.TemporaryDirectory(dir=options.dir) as scratch:
@@ -159,12 +195,19 @@ def main():
                         pass
                 for args in VARIANTS:
                     row = "| %s | %d | `%s` |" % (kind, size_mib, " ".join(args))
-                    for program in programs:
-                        row += " %s |" % cell(best_of(program, args, path, options.repeat),
-                                              size_mib * MIB)
+                    results = best_of_each(programs, args, path, options.repeat)
+                    for result in results:
+                        row += " %s |" % cell(result, size_mib * MIB)
+                    rates[(kind, size_mib, " ".join(args))] = [
+                        size_mib * MIB / result[0] for result in results]
                     print(row, flush=True)
+        if rates:
+            print_load("after")
+            ratio_table(rates, programs)
         if options.reader_mib:
+            print_load("before")
             reader_table(options.program, options.reader_mib, options.repeat, scratch)
+            print_load("after")
 
 
 if __name__ == "__main__":

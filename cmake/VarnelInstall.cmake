@@ -17,6 +17,8 @@ install(TARGETS Varnel VarnelSpans EXPORT VarnelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/Src/Varnel/Varnel.h ${PROJECT_SOURCE_DIR}/Src/Host/VarnelSpans.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# varnel-split runs on libVarnelSpans.so.
+install(TARGETS VarnelSpans LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS varnel-split RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/tools/varnel-split/varnel-split.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

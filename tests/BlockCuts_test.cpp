@@ -1,16 +1,21 @@
 // Where a stream may be cut without splitting it: after a NUL, and after a
-// line feed that is certainly a character boundary.
+// line feed that is certainly a character boundary; with no option set, after
+// the other end marks but '.' too.
 #include "BlockCuts.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
+
+#include "SplitTexts.h"
 
 namespace {
 
 using varnel_host::FirstLineCut;
 using varnel_host::LastLineCut;
+using varnel_host::LastMarkCut;
 using varnel_host::LastParagraphCut;
 using varnel_host::LineFeedContext;
 
@@ -160,6 +165,60 @@ TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
         SCOPED_TRACE(c.sName);
         EXPECT_EQ(LastParagraphCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
     }
+}
+
+TEST(BlockCuts, LastMarkCutTakesEndMarksThatAreCharacters) {
+    const struct {
+        const char* sName;
+        std::string sText;
+        int nEncode;
+        size_t nFrom;
+        size_t nExpected;
+    } kCases[] = {
+        {"after '?'", "Why? Yes", 1, 0, 4},
+        {"after '!' and CR", "Go!\rNow", 1, 0, 4},
+        {"the last mark", "A? B! C", 1, 0, 5},
+        {"never after '.'", "One. Two", 1, 0, 0},
+        {"a line feed later than the mark", "A? b\nc", 1, 0, 5},
+        {"a mark later than the line feed", "a\nb? c", 1, 0, 4},
+        {"after \xE3\x80\x82", "\xE4\xBD\xA0\xE3\x80\x82\xE5\xA5\xBD", 1, 0, 6},  // 你。好
+        {"a UTF-8 lead byte takes the '?'", "a\xE4?b", 1, 0, 0},
+        {"a lead byte takes the mark's first byte", "\xF0\xE3\x80\x82x", 1, 0, 0},
+        {"a NUL before the lead byte", std::string("\xE4\0?x", 4), 1, 0, 3},
+        {"only after nFrom", "A? B", 1, 2, 0},
+        // GBK: 。 is A1 A3; a run of high bytes pairs up from its start.
+        {"after \xA1\xA3 in GBK", "\xC4\xE3\xA1\xA3\xBA\xC3", 0, 0, 4},  // 你。好
+        {"A3 A3 across two marks is no mark", "x\xA1\xA3\xA3x", 0, 0, 3},
+        {"a GBK first byte takes the '?'", "x\xB0?y", 0, 0, 0},
+        {"an odd run before the mark's bytes", "x\xB0\xA1\xA3y", 0, 0, 0},
+        {"a full-width '?' in GBK", "\xB0\xA1\xA3\xBFz", 0, 0, 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(LastMarkCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+    }
+}
+
+// The parts of a text cut at LastMarkCut, each split on its own, give the
+// sentences of the whole; and no cut is found where LastLineCut finds a later one.
+TEST(BlockCuts, LastMarkCutSplitsAsTheWholeDoes) {
+    std::mt19937 rng(2024);
+    int nCuts = 0;
+    for (int nText = 0; nText < 3000; ++nText) {
+        std::string sText = RandomText(rng);
+        for (int nEncode : {0, 1}) {
+            size_t n = sText.size();
+            size_t nCut = LastMarkCut(sText.data(), 0, n, nEncode);
+            ASSERT_GE(nCut, LastLineCut(sText.data(), 0, n, nEncode));
+            if (nCut == 0) continue;
+            ++nCuts;
+            std::vector<varnel_host::Span> vParts = LibrarySpans(sText.substr(0, nCut), nEncode);
+            for (const varnel_host::Span& span : LibrarySpans(sText.substr(nCut), nEncode))
+                vParts.push_back({span.nStart + nCut, span.nEnd + nCut});
+            ASSERT_EQ(vParts, LibrarySpans(sText, nEncode)) << nEncode << " cut " << nCut;
+        }
+    }
+    EXPECT_GT(nCuts, 3000);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
+
+#include "Utf8Check.h"
 
 namespace {
 
@@ -64,6 +69,91 @@ TEST(Encoding, FindsUtf8ThatIsNotWellFormedAsPythonDoes) {
         EXPECT_EQ(varnel_host::FirstBadUtf8(c.sBytes.data(), c.sBytes.size(), true), c.nFinal);
         EXPECT_EQ(varnel_host::FirstBadUtf8(c.sBytes.data(), c.sBytes.size(), false), c.nGoingOn);
     }
+}
+
+// Where the first sequence starts that is not well formed, found by decoding
+// each sequence's code point and checking it against the ranges of Unicode;
+// a sequence cut short by the end counts as well formed, unless bFinal, when
+// some ending would make it so.
+size_t ReferenceFirstBad(const std::vector<char>& vBytes, bool bFinal) {
+    const size_t n = vBytes.size();
+    for (size_t i = 0; i < n;) {
+        unsigned c = static_cast<unsigned char>(vBytes[i]);
+        size_t nLen;
+        uint32_t nPoint, nMin;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            nLen = 2, nPoint = c & 0x1F, nMin = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            nLen = 3, nPoint = c & 0x0F, nMin = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            nLen = 4, nPoint = c & 0x07, nMin = 0x10000;
+        } else {
+            return i;
+        }
+        size_t k = 1;
+        for (; k < nLen && i + k < n; ++k) {
+            unsigned b = static_cast<unsigned char>(vBytes[i + k]);
+            if ((b & 0xC0) != 0x80) return i;
+            nPoint = nPoint << 6 | (b & 0x3F);
+        }
+        // The code points the bytes so far can still become.
+        unsigned nLeft = 6 * static_cast<unsigned>(nLen - k);
+        uint32_t nLow = nPoint << nLeft, nHigh = nLow | ((uint32_t(1) << nLeft) - 1);
+        if (nLow < nMin) nLow = nMin;
+        if (nHigh > 0x10FFFF) nHigh = 0x10FFFF;
+        bool bSurrogatesOnly = nLow >= 0xD800 && nHigh <= 0xDFFF;
+        if (nLow > nHigh || bSurrogatesOnly) return i;
+        if (k < nLen) return bFinal ? i : n;
+        i += nLen;
+    }
+    return n;
+}
+
+// The check that goes 64 bytes at a time against the reference, with the
+// sequences at every distance from the vectors' bounds, after runs of ASCII
+// as long as a round or more, and cut at every length.
+TEST(Encoding, FindsBadUtf8AsTheReferenceDoesAtEveryPlace) {
+    static const char* const kPieces[] = {
+        "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBF",
+        "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xE4\xBD\xA0",  // 你
+        // Not well formed: overlong, surrogate, too large, five bytes, stray
+        // bytes, a lead without its continuation.
+        "\xC0\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF", "\x80", "\xBF",
+        "\xE4", "\xE4\xBD", "\xF0\x9F", "\xC3"};
+    std::mt19937 rng(4321);
+    std::uniform_int_distribution<size_t> pickPiece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<int> ascii(0, 90), percent(0, 99);
+    size_t nWellFormed[3] = {};  // not checked by vectors, checked to the end, stopped early
+    for (int nText = 0; nText < 2000; ++nText) {
+        std::string sText;
+        // Mostly well formed, so that the first error lies anywhere.
+        int nBadShare = percent(rng) / 10;
+        while (sText.size() < 250) {
+            size_t nPiece = pickPiece(rng);
+            if (nPiece >= 9 && percent(rng) >= nBadShare) continue;
+            sText += std::string(static_cast<size_t>(ascii(rng)), 'a') + kPieces[nPiece];
+        }
+        for (size_t n = 0; n <= sText.size(); ++n) {
+            std::vector<char> vBytes(sText.begin(), sText.begin() + static_cast<long>(n));
+            for (bool bFinal : {true, false}) {
+                ASSERT_EQ(varnel_host::FirstBadUtf8(vBytes.data(), n, bFinal),
+                          ReferenceFirstBad(vBytes, bFinal))
+                    << "text " << nText << " cut at " << n << (bFinal ? " final" : "");
+            }
+            // The vector check, where there is one, leaves little of
+            // well-formed text to the byte-by-byte check.
+            using varnel_host::kUtf8Unchecked;
+            if (n < kUtf8Unchecked || ReferenceFirstBad(vBytes, true) < n) continue;
+            size_t nChecked = varnel_host::Utf8CheckedPrefix(vBytes.data(), n);
+            ++nWellFormed[nChecked == 0 ? 0 : nChecked + kUtf8Unchecked > n ? 1 : 2];
+        }
+    }
+    EXPECT_EQ(nWellFormed[2], 0);
+    EXPECT_TRUE(nWellFormed[0] == 0 || nWellFormed[1] == 0) << "checked sometimes, sometimes not";
 }
 
 TEST(Encoding, DetectsFromTheFirstBytes) {

@@ -6,11 +6,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -120,6 +122,8 @@ class Child {
     struct rusage m_usage = {};
 };
 
+const std::string kSamples = std::string(VARNEL_SOURCE_DIR) + "/samples/";
+
 class SplitToolFilterTest : public testing::Test {
   protected:
     std::string WriteInput(const std::string& sName, const std::string& sText) {
@@ -141,30 +145,45 @@ class SplitToolFilterTest : public testing::Test {
     std::vector<int> m_vFds;
 };
 
+// 24 MB without a line feed: short sentences with marks that make cuts, and
+// sentences that only a '.' ends, which the splitter cuts as a stream.
 TEST_F(SplitToolFilterTest, OneLongLineSplitsWithinTheDocumentedMemory) {
-    // 24 MB without a line feed: short sentences in English and Chinese.
-    const std::string kUnit =
-        "Hi there. How are you? \xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82OK! ";  // 你好。
-    const size_t kUnits = (24 << 20) / kUnit.size();
-    std::string sIn = m_dir.path() + "/line.txt", sOut = m_dir.path() + "/out";
-    {
-        std::ofstream in(sIn, std::ios::binary);
-        for (size_t i = 0; i < kUnits; ++i) in << kUnit;
-    }
+    const std::string kUnits[] = {
+        "Hi there. How are you? \xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82OK! ",  // 你好。
+        "Hi there. How are you. Fine. "};
+    const size_t kMB = size_t(1) << 20;
     std::string sTiny = WriteInput("tiny.txt", "Hi.");
-    // A child's peak counts the pages of this process when it forked, so the
-    // text is built only once the runs are done.
-    Child tiny({"--no-progress", sTiny}, Child::kPipe, Open(sOut, O_WRONLY | O_CREAT));
-    ASSERT_EQ(tiny.Wait(), 0);
-    Child child({"--no-progress", sIn}, Child::kPipe, Open(sOut, O_WRONLY | O_TRUNC));
-    ASSERT_EQ(child.Wait(), 0) << child.Err();
-    std::string sText;
-    for (size_t i = 0; i < kUnits; ++i) sText += kUnit;
-    EXPECT_TRUE(ReadWholeFile(sOut) == ExpectedOutput(sText, 1));
-    if (*VARNEL_SANITIZE) GTEST_SKIP() << "a sanitizer's own memory hides the program's";
-    // The help gives about 4 times the block size (1M) beyond the program itself.
-    EXPECT_LE(child.PeakMemory(), tiny.PeakMemory() + (4 << 20))
-        << "peak " << child.PeakMemory() << " bytes, the program alone " << tiny.PeakMemory();
+    for (const std::string& sUnit : kUnits) {
+        const size_t nUnits = (24 << 20) / sUnit.size();
+        std::string sIn = m_dir.path() + "/line.txt", sOut = m_dir.path() + "/out";
+        {
+            std::ofstream in(sIn, std::ios::binary);
+            for (size_t i = 0; i < nUnits; ++i) in << sUnit;
+        }
+        // The help gives about the block size (1M) with one job and six times
+        // it a worker with more, and up to 1 MB a splitter, beyond the program
+        // itself.
+        for (size_t nJobs : {1, 2}) {
+            SCOPED_TRACE(sUnit + " -j " + std::to_string(nJobs));
+            std::string sJobs = "-j" + std::to_string(nJobs);
+            // A child's peak counts the pages of this process when it forked,
+            // so the text is built only once the runs are done.
+            Child tiny({"--no-progress", sJobs, sTiny}, Child::kPipe,
+                       Open(sOut, O_WRONLY | O_CREAT | O_TRUNC));
+            ASSERT_EQ(tiny.Wait(), 0);
+            Child child({"--no-progress", sJobs, sIn}, Child::kPipe,
+                        Open(sOut, O_WRONLY | O_TRUNC));
+            ASSERT_EQ(child.Wait(), 0) << child.Err();
+            std::string sText;
+            for (size_t i = 0; i < nUnits; ++i) sText += sUnit;
+            EXPECT_TRUE(ReadWholeFile(sOut) == ExpectedOutput(sText, 1));
+            if (*VARNEL_SANITIZE) continue;  // a sanitizer's own memory hides the program's
+            size_t nAllowed = nJobs == 1 ? kMB + kMB : nJobs * (6 * kMB + kMB);
+            EXPECT_LE(child.PeakMemory(), tiny.PeakMemory() + nAllowed)
+                << "peak " << child.PeakMemory() << " bytes, the program alone "
+                << tiny.PeakMemory();
+        }
+    }
 }
 
 TEST_F(SplitToolFilterTest, PrintsEachLineAsItArrivesFromAPipe) {
@@ -192,22 +211,50 @@ TEST_F(SplitToolFilterTest, PrintsEachLineAsItArrivesFromAPipe) {
     }
 }
 
-// varnel-split with standard error on a pseudo-terminal; what the terminal
-// showed.
+// varnel-split with standard error on a pseudo-terminal of 40 columns, given
+// its input in pieces: each written, then a pause. What the terminal showed.
 struct OnTerminal {
     int nStatus;
     std::string sTerminal;
 };
 
-OnTerminal RunOnTerminal(const std::vector<std::string>& vsArgs, bool bOutputToo, int fdFile) {
+struct Piece {
+    std::string sText;
+    int nPauseMillis;
+    unsigned short nColumnsAfter = 0;  // the terminal's width after the pause; 0: unchanged
+};
+
+// Everything fd gives in the next nMillis, or until its end.
+std::string ReadFor(int fd, int nMillis) {
+    std::string s;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !Child::ReadSome(fd, s, static_cast<int>(left.count()))) return s;
+    }
+}
+
+OnTerminal RunOnTerminal(const std::vector<std::string>& vsArgs, bool bOutputToo, int fdFile,
+                         const std::vector<Piece>& vPieces) {
     int fdMaster, fdSlave;
-    EXPECT_EQ(openpty(&fdMaster, &fdSlave, nullptr, nullptr, nullptr), 0);
+    struct winsize size = {};
+    size.ws_row = 24;
+    size.ws_col = 40;
+    EXPECT_EQ(openpty(&fdMaster, &fdSlave, nullptr, nullptr, &size), 0);
     OnTerminal result;
     {
         Child child(vsArgs, Child::kPipe, bOutputToo ? fdSlave : fdFile, fdSlave);
         close(fdSlave);
-        child.Write("One. Two.\n");
+        for (const Piece& piece : vPieces) {
+            child.Write(piece.sText);
+            result.sTerminal += ReadFor(fdMaster, piece.nPauseMillis);
+            if (piece.nColumnsAfter == 0) continue;
+            size.ws_col = piece.nColumnsAfter;
+            ioctl(fdMaster, TIOCSWINSZ, &size);
+        }
         child.CloseInput();
+        // The terminal's end comes once the child has ended.
         while (Child::ReadSome(fdMaster, result.sTerminal, 2000)) {
         }
         result.nStatus = child.Wait();
@@ -216,21 +263,76 @@ OnTerminal RunOnTerminal(const std::vector<std::string>& vsArgs, bool bOutputToo
     return result;
 }
 
+// The lines drawn on the terminal, each without its control sequences.
+std::vector<std::string> Drawings(const std::string& sTerminal) {
+    std::vector<std::string> vLines;
+    std::string sLine;
+    for (size_t i = 0; i <= sTerminal.size(); ++i) {
+        char c = i < sTerminal.size() ? sTerminal[i] : '\r';
+        if (c == '\r' || c == '\n') {
+            if (!sLine.empty()) vLines.push_back(sLine);
+            sLine.clear();
+        } else if (c == '\033' && sTerminal.compare(i, 3, "\033[K") == 0) {
+            i += 2;
+        } else {
+            sLine += c;
+        }
+    }
+    return vLines;
+}
+
+const std::vector<Piece> kSlowInput = {{"One. Two.\n", 800}, {"Three.\n", 300}};
+
 TEST_F(SplitToolFilterTest, DrawsTheBarOnlyWhereItHelps) {
     int fdFile = Open(m_dir.path() + "/out", O_WRONLY | O_CREAT);
-    OnTerminal toFile = RunOnTerminal({}, false, fdFile);
+    OnTerminal toFile = RunOnTerminal({}, false, fdFile, kSlowInput);
     EXPECT_EQ(toFile.nStatus, 0);
     EXPECT_NE(toFile.sTerminal.find("MB/s"), std::string::npos) << toFile.sTerminal;
-    EXPECT_EQ(toFile.sTerminal.back(), '\n') << "the bar ends its line";
+    EXPECT_EQ(toFile.sTerminal.back(), '\n') << "the summary ends the line";
 
-    OnTerminal both = RunOnTerminal({}, true, fdFile);
+    OnTerminal both = RunOnTerminal({}, true, fdFile, kSlowInput);
     EXPECT_EQ(both.nStatus, 0);
     EXPECT_NE(both.sTerminal.find("One."), std::string::npos) << both.sTerminal;
     EXPECT_EQ(both.sTerminal.find("MB/s"), std::string::npos) << both.sTerminal;
 
-    EXPECT_EQ(RunOnTerminal({"--no-progress"}, false, fdFile).sTerminal, "");
-    OnTerminal forced = RunOnTerminal({"--progress"}, true, fdFile);
+    EXPECT_EQ(RunOnTerminal({"--no-progress"}, false, fdFile, kSlowInput).sTerminal, "");
+    OnTerminal forced = RunOnTerminal({"--progress"}, true, fdFile, kSlowInput);
     EXPECT_NE(forced.sTerminal.find("MB/s"), std::string::npos) << forced.sTerminal;
+}
+
+// A run over within half a second leaves the terminal as it was.
+TEST_F(SplitToolFilterTest, DrawsNothingForAQuickRun) {
+    int fdFile = Open(m_dir.path() + "/out", O_WRONLY | O_CREAT);
+    const std::vector<Piece> kQuick = {{"One. Two.\n", 0}};
+    for (const char* sFlag : {"--progress", "-j2"}) {
+        SCOPED_TRACE(sFlag);
+        OnTerminal quick = RunOnTerminal({sFlag, kSamples + "en.txt", "-"}, false, fdFile, kQuick);
+        EXPECT_EQ(quick.nStatus, 0);
+        EXPECT_EQ(quick.sTerminal, "");
+    }
+}
+
+// One line for the whole run, reused from one input to the next, cut to the
+// terminal's width as it changes, then a summary; the bytes read show at the
+// first drawing.
+TEST_F(SplitToolFilterTest, DrawsOneLineThatFitsTheTerminal) {
+    int fdFile = Open(m_dir.path() + "/out", O_WRONLY | O_CREAT);
+    std::string sFirst(300000, 'x');
+    const std::vector<Piece> kPieces = {
+        {sFirst + ". Two.\n", 800, 30}, {"Three.\n", 500}, {"Four.\n", 300}};
+    std::string sLongName = WriteInput("a-file-with-a-rather-long-name.txt", "Last.\n");
+    OnTerminal run = RunOnTerminal({kSamples + "en.txt", "-", sLongName}, false, fdFile, kPieces);
+    EXPECT_EQ(run.nStatus, 0);
+    std::vector<std::string> vDrawn = Drawings(run.sTerminal);
+    ASSERT_GE(vDrawn.size(), 3u) << run.sTerminal;
+    EXPECT_NE(vDrawn.front().find("0.3 MB"), std::string::npos) << vDrawn.front();
+    EXPECT_EQ(std::count(run.sTerminal.begin(), run.sTerminal.end(), '\n'), 1) << run.sTerminal;
+    EXPECT_EQ(run.sTerminal.back(), '\n');
+    for (const std::string& sLine : vDrawn) EXPECT_LT(sLine.size(), 40u) << sLine;
+    // The last bar and the summary were drawn at 30 columns.
+    EXPECT_LT(vDrawn[vDrawn.size() - 2].size(), 30u) << vDrawn[vDrawn.size() - 2];
+    EXPECT_NE(vDrawn[vDrawn.size() - 2].find("MB/s"), std::string::npos);
+    EXPECT_EQ(vDrawn.back().rfind("3 files: 0.3 MB in 0:0", 0), 0u) << vDrawn.back();
 }
 
 TEST_F(SplitToolFilterTest, ClearsTheBarOnCtrlC) {
@@ -286,39 +388,6 @@ TEST_F(SplitToolFilterTest, TellsWhenMemoryRunsOut) {
     std::string sErr = ReadWholeFile(m_dir.path() + "/err");
     EXPECT_EQ(sErr.rfind("varnel-split: cannot allocate", 0), 0u) << sErr;
     EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
-}
-
-// The worker processes of a running varnel-split.
-std::vector<pid_t> Workers(pid_t pid) {
-    std::string sChildren = ReadWholeFile("/proc/" + std::to_string(pid) + "/task/" +
-                                          std::to_string(pid) + "/children");
-    std::vector<pid_t> vWorkers;
-    for (size_t nPos = 0; nPos < sChildren.size();) {
-        size_t nEnd = sChildren.find(' ', nPos);
-        if (nEnd == std::string::npos) nEnd = sChildren.size();
-        if (nEnd > nPos) vWorkers.push_back(std::stoi(sChildren.substr(nPos, nEnd - nPos)));
-        nPos = nEnd + 1;
-    }
-    return vWorkers;
-}
-
-TEST_F(SplitToolFilterTest, TellsOfAWorkerThatWasKilled) {
-    // Whether or not a job would have gone to it, the dead worker is told.
-    for (int nLines : {1, 20000}) {
-        SCOPED_TRACE(nLines);
-        Child child({"--no-progress", "-j", "2", "-b", "4K"});
-        child.Write("One. Two.\n");
-        child.ReadUntil("Two.\n");
-        std::vector<pid_t> vWorkers = Workers(child.Pid());
-        ASSERT_EQ(vWorkers.size(), 2u);
-        kill(vWorkers[0], SIGKILL);
-        signal(SIGPIPE, SIG_IGN);  // the child may be gone while this writes
-        for (int i = 0; i < nLines; ++i) child.Write("More. Text.\n");
-        signal(SIGPIPE, SIG_DFL);
-        child.CloseInput();
-        EXPECT_EQ(child.Wait(), 1);
-        EXPECT_NE(child.Err().find("worker stopped"), std::string::npos) << child.Err();
-    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // varnel-split cutting its input into blocks and jobs: whatever the number of
-// jobs and the block size, the output is that of splitting every text whole.
+// worker threads and the block size, the output is that of splitting every
+// text whole. The suite's name ends in "Threads", so that ThreadSanitizer
+// runs it on a build of the tool made with it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -76,29 +79,31 @@ std::string MixedText(int nEncode, size_t nSize) {
     return sText;
 }
 
-class SplitToolJobsTest : public testing::Test {
+class SplitToolThreads : public testing::Test {
   protected:
     void SetUp() override {
         m_sDir = m_tempDir.path();
         ASSERT_FALSE(m_sDir.empty());
     }
 
-    // The output of varnel-split with sArgs on sInput given as a file.
+    // The output of varnel-split with sArgs on sInput given as a file; its
+    // standard error goes to Err().
     std::string Split(const std::string& sArgs, const std::string& sInput) {
         std::string sIn = m_sDir + "/in", sOut = m_sDir + "/out";
         std::ofstream(sIn, std::ios::binary) << sInput;
         std::string sCommand = std::string("'") + VARNEL_SPLIT_PATH + "' --no-progress " + sArgs +
-                               " '" + sIn + "' >'" + sOut + "'";
+                               " '" + sIn + "' >'" + sOut + "' 2>'" + m_sDir + "/err'";
         int nRaw = system(sCommand.c_str());
-        EXPECT_TRUE(WIFEXITED(nRaw) && WEXITSTATUS(nRaw) == 0) << sCommand;
+        EXPECT_TRUE(WIFEXITED(nRaw) && WEXITSTATUS(nRaw) == 0) << sCommand << "\n" << Err();
         return ReadWholeFile(sOut);
     }
+    std::string Err() const { return ReadWholeFile(m_sDir + "/err"); }
 
     TempDir m_tempDir;
     std::string m_sDir;
 };
 
-TEST_F(SplitToolJobsTest, OneAndTwoJobsPrintWhatSplittingWholeTextsPrints) {
+TEST_F(SplitToolThreads, OneAndTwoJobsPrintWhatSplittingWholeTextsPrints) {
     for (int nEncode : {1, 0}) {
         SCOPED_TRACE(nEncode == 1 ? "utf8" : "gbk");
         std::string sInput = MixedText(nEncode, 3 << 20);
@@ -116,7 +121,7 @@ TEST_F(SplitToolJobsTest, OneAndTwoJobsPrintWhatSplittingWholeTextsPrints) {
 
 // A block boundary never separates what the options would keep together: a
 // closer from its mark, a quotation, an abbreviation from what follows.
-TEST_F(SplitToolJobsTest, SentenceOptionsGiveTheSameOutputForEveryBlockAndJob) {
+TEST_F(SplitToolThreads, SentenceOptionsGiveTheSameOutputForEveryBlockAndJob) {
     varnel_host::SentenceOptions closers, reader;
     closers.bAttachClosers = true;
     reader.bReader = true;
@@ -140,19 +145,67 @@ TEST_F(SplitToolJobsTest, SentenceOptionsGiveTheSameOutputForEveryBlockAndJob) {
     }
 }
 
-TEST_F(SplitToolJobsTest, ReadsStandardInputInBlocks) {
+// The offsets count from each file's start, whichever job split the part.
+TEST_F(SplitToolThreads, OffsetsAreTheSameForEveryBlockAndJob) {
+    varnel_host::SentenceOptions reader;
+    reader.bReader = true;
+    std::string sInput = MixedText(1, 1 << 20);
+    std::string sPlain = ExpectedOutput(sInput, 1, {}, true);
+    std::string sReader = ExpectedOutput(sInput, 1, reader, true);
+    for (const char* sArgs : {"-j 1 -b 1K", "-j 2 -b 1K", "-j 3 -b 4K"}) {
+        SCOPED_TRACE(sArgs);
+        EXPECT_TRUE(Split(std::string("--offsets ") + sArgs, sInput) == sPlain);
+        EXPECT_TRUE(Split(std::string("--offsets --reader ") + sArgs, sInput) == sReader);
+    }
+}
+
+// The first byte that is not well-formed UTF-8 is found wherever the blocks
+// and jobs cut the file: in a line of its own, or in a stretch without a cut.
+TEST_F(SplitToolThreads, TellsTheFirstBadByteWhereverTheBlocksEnd) {
+    std::string sGood;
+    while (sGood.size() < (600 << 10)) sGood += "Fine. \xE5\xA5\xBD\xE3\x80\x82\n";  // 好。
+    std::string sLine(300 << 10, 'w');
+    for (size_t i = 0; i < sLine.size(); i += 20) sLine[i] = ' ';
+    const struct {
+        const char* sName;
+        std::string sInput;
+        size_t nBad;
+    } kCases[] = {
+        {"a bad byte after many lines", sGood + "ab\xC0\x80\n" + sGood, sGood.size() + 2},
+        {"a lead byte cut short by a line feed", sGood + "x\xE4\xBD\n", sGood.size() + 1},
+        {"in a stretch longer than a block", sGood + sLine + "\xFF" + sLine + ".\n" + sGood,
+         sGood.size() + sLine.size()},
+    };
+    for (const auto& c : kCases) {
+        for (const char* sArgs : {"-j 1", "-j 2 -b 4K", "-j 3 -b 1K"}) {
+            SCOPED_TRACE(std::string(c.sName) + " " + sArgs);
+            std::string sOut = Split(sArgs, c.sInput);
+            EXPECT_TRUE(sOut == ExpectedOutput(c.sInput, 1));
+            std::string sWarning = "is not well-formed UTF-8 (the first bad byte is at offset " +
+                                   std::to_string(c.nBad) + ")";
+            std::string sErr = Err();
+            EXPECT_NE(sErr.find(sWarning), std::string::npos) << sErr;
+            EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
+        }
+    }
+}
+
+TEST_F(SplitToolThreads, ReadsStandardInputInBlocks) {
     std::string sInput = MixedText(1, 1 << 20);
     std::string sIn = m_sDir + "/in", sOut = m_sDir + "/out";
     std::ofstream(sIn, std::ios::binary) << sInput;
     // Through a pipe the size is unknown and reads come in pieces.
-    std::string sCommand = "cat '" + sIn + "' | '" + VARNEL_SPLIT_PATH +
-                           "' --progress -j 2 -b 4K >'" + sOut + "' 2>'" + m_sDir + "/err'";
+    std::string sCommand =
+        "cat '" + sIn + "' | '" + VARNEL_SPLIT_PATH + "' -j 2 -b 4K >'" + sOut + "' 2>/dev/null";
     ASSERT_EQ(system(sCommand.c_str()), 0);
     EXPECT_TRUE(ReadWholeFile(sOut) == ExpectedOutput(sInput, 1));
-    std::string sProgress = ReadWholeFile(m_sDir + "/err");
-    EXPECT_NE(sProgress.find("(standard input)"), std::string::npos) << sProgress;
-    EXPECT_NE(sProgress.find("MB/s"), std::string::npos) << sProgress;
 }
+
+class SplitToolJobsTest : public testing::Test {
+  protected:
+    TempDir m_tempDir;
+    const std::string& m_sDir = m_tempDir.path();
+};
 
 TEST_F(SplitToolJobsTest, RejectsBadJobCountsAndBlockSizes) {
     struct {

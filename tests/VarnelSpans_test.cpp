@@ -141,19 +141,25 @@ TEST(VarnelSpansTest, ReadsWrappedText) {
     // Streamed in small blocks, the same.
     EXPECT_EQ(Stream(wrapped.pSplitter, kText, 3).spans, wrapped.Split(kText));
     // Cut only after a blank line.
-    EXPECT_EQ(VNS_LastCut(wrapped.pOptions, kText.data(), kText.size()), 30u);
-    EXPECT_EQ(VNS_LastCut(reader.pOptions, kText.data(), kText.size()), 35u);
+    EXPECT_EQ(VNS_LastCut(wrapped.pOptions, kText.data(), 0, kText.size()), 30u);
+    EXPECT_EQ(VNS_LastCut(reader.pOptions, kText.data(), 0, kText.size()), 35u);
 }
 
-TEST(VarnelSpansTest, CutsAfterALineFeedOrANul) {
-    VNS_Options* pGbk;
+TEST(VarnelSpansTest, CutsAfterALineFeedOrANulAndWithoutOptionsAfterEndMarks) {
+    VNS_Options *pGbk, *pReader;
     ASSERT_EQ(VNS_OptionsNew(VNS_GBK, 0, &pGbk), VNS_OK);
-    EXPECT_EQ(VNS_LastCut(nullptr, "ab\ncd\nef", 8), 6u);
-    EXPECT_EQ(VNS_LastCut(nullptr, "\xE4\n", 2), 0u);  // the lead byte takes the line feed
-    EXPECT_EQ(VNS_LastCut(pGbk, "x\xB0\n", 3), 0u);    // so does a GBK first byte
-    EXPECT_EQ(VNS_LastCut(pGbk, "a\0b", 3), 2u);
-    EXPECT_EQ(VNS_LastCut(pGbk, nullptr, 0), 0u);
+    ASSERT_EQ(VNS_OptionsNew(VNS_UTF8, VNS_READER, &pReader), VNS_OK);
+    EXPECT_EQ(VNS_LastCut(nullptr, "ab\ncd\nef", 0, 8), 6u);
+    EXPECT_EQ(VNS_LastCut(nullptr, "ab\ncd\nef", 6, 8), 0u);  // only cuts after from
+    EXPECT_EQ(VNS_LastCut(nullptr, "\xE4\n", 0, 2), 0u);      // the lead byte takes the line feed
+    EXPECT_EQ(VNS_LastCut(pGbk, "x\xB0\n", 0, 3), 0u);        // so does a GBK first byte
+    EXPECT_EQ(VNS_LastCut(pGbk, "a\0b", 0, 3), 2u);
+    EXPECT_EQ(VNS_LastCut(pGbk, nullptr, 0, 0), 0u);
+    // With no flag set an end mark is a cut; an option may join across it.
+    EXPECT_EQ(VNS_LastCut(nullptr, "a\nWhy? \"No\"", 0, 11), 6u);
+    EXPECT_EQ(VNS_LastCut(pReader, "a\nWhy? \"No\"", 0, 11), 2u);
     VNS_OptionsFree(pGbk);
+    VNS_OptionsFree(pReader);
 }
 
 TEST(VarnelSpansTest, TakesAbbreviationsForTheReaderMode) {

@@ -10,13 +10,14 @@ namespace varnel_host {
 
 namespace {
 
-// In UTF-8 a lead byte up to five bytes back may take a line feed into its
+// In UTF-8 a lead byte up to five bytes back may take a byte into its
 // character (a six-byte lead announces five more bytes).
 constexpr size_t kUtf8LookBack = 5;
 
-// Whether the line feed at p[i] is a character of its own. A text starts at
-// p[0] or right after a NUL.
-bool Utf8LineFeedIsBoundary(const unsigned char* p, size_t i) {
+// Whether p[i] certainly starts a character. A text starts at p[0] or right
+// after a NUL. In UTF-8 a lead byte up to five bytes back may take p[i] into
+// its character.
+bool Utf8StartsCharacter(const unsigned char* p, size_t i) {
     for (size_t k = 1; k <= kUtf8LookBack && k <= i && p[i - k] != 0; ++k)
         if (varnel::Utf8Length(p[i - k]) > k) return false;
     return true;
@@ -30,12 +31,12 @@ size_t GbkHighRun(const unsigned char* p, size_t i) {
 }
 
 // In GBK a run of high bytes pairs up from its start, which follows an ASCII
-// byte (a NUL among them; a second byte below 0x80 ends its pair too) or the
-// start of p; a run of odd length takes the line feed as its last second byte.
-bool GbkLineFeedIsBoundary(const unsigned char* p, size_t i) { return GbkHighRun(p, i) % 2 == 0; }
+// byte (a NUL among them) or the start of p; a run of odd length takes p[i]
+// as its last second byte.
+bool GbkStartsCharacter(const unsigned char* p, size_t i) { return GbkHighRun(p, i) % 2 == 0; }
 
-bool LineFeedIsBoundary(const unsigned char* p, size_t i, int nEncode) {
-    return nEncode == VN_ENCODE_UTF8 ? Utf8LineFeedIsBoundary(p, i) : GbkLineFeedIsBoundary(p, i);
+bool StartsCharacter(const unsigned char* p, size_t i, int nEncode) {
+    return nEncode == VN_ENCODE_UTF8 ? Utf8StartsCharacter(p, i) : GbkStartsCharacter(p, i);
 }
 
 // Whether the line feed at p[i] ends a blank line: blanks, CR and ideographic
@@ -47,7 +48,7 @@ bool EndsBlankLine(const unsigned char* p, size_t i, int nEncode) {
     size_t nSpace = nEncode == VN_ENCODE_UTF8 ? 3 : 2;
     while (i > 0) {
         unsigned char c = p[i - 1];
-        if (c == '\n') return LineFeedIsBoundary(p, i - 1, nEncode);
+        if (c == '\n') return StartsCharacter(p, i - 1, nEncode);
         if (c == ' ' || c == '\t' || c == '\r') {
             --i;
         } else if (i >= nSpace && memcmp(p + i - nSpace, pSpace, nSpace) == 0) {
@@ -59,45 +60,73 @@ bool EndsBlankLine(const unsigned char* p, size_t i, int nEncode) {
     return false;
 }
 
+// The last bytes of the end marks but '.' in either encoding, and the NUL:
+// where LastMarkCut looks closer.
+struct MarkEnds {
+    bool a[2][256];  // [nEncode == VN_ENCODE_UTF8][byte]
+};
+
+constexpr MarkEnds MakeMarkEnds() {
+    MarkEnds ends{};
+    for (int e = 0; e < 2; ++e) {
+        ends.a[e][0] = true;
+        for (unsigned char c : varnel::kSingleByteMarks) ends.a[e][c] = true;
+    }
+    for (const auto& mark : varnel::kGbkMarks) ends.a[0][mark[1]] = true;
+    for (const auto& mark : varnel::kUtf8Marks) ends.a[1][mark[2]] = true;
+    return ends;
+}
+
+constexpr MarkEnds kMarkEnds = MakeMarkEnds();
+
+// Whether p[i] is a NUL or the last byte of an end mark other than '.' that is
+// certainly a character. The library ends a sentence there whatever came
+// before in it, and the next one starts after the blanks that follow.
+bool EndsMarkAt(const unsigned char* p, size_t i, int nEncode) {
+    unsigned char c = p[i];
+    if (c == 0) return true;
+    if (varnel::IsSingleByteMark(c)) return StartsCharacter(p, i, nEncode);
+    if (nEncode == VN_ENCODE_UTF8)
+        return i >= 2 && varnel::IsUtf8Mark(p + i - 2) && Utf8StartsCharacter(p, i - 2);
+    return i >= 1 && p[i - 1] >= 0x80 && varnel::IsGbkMark(p + i - 1) &&
+           GbkStartsCharacter(p, i - 1);
+}
+
 // Whether any of the eight bytes of w is zero.
 inline bool HasZeroByte(uint64_t w) {
     return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
 }
 
-// The position right after the last byte c in p[nFrom..n), or 0: eight bytes
-// at a time from the end, since a block without a line feed is read whole
-// (memrchr is not on every platform).
-size_t AfterLast(const char* p, size_t nFrom, size_t n, char c) {
-    const uint64_t kSpread = 0x0101010101010101ull * static_cast<unsigned char>(c);
+// The position right after the last line feed or NUL in p[nFrom..n), or 0:
+// eight bytes at a time from the end, since a block without a line feed is
+// read whole (memrchr is not on every platform), and both in one pass.
+size_t AfterLastLineEnd(const char* p, size_t nFrom, size_t n) {
+    const uint64_t kLineFeeds = 0x0101010101010101ull * '\n';
     while (n >= nFrom + 8) {
         uint64_t w;
         memcpy(&w, p + n - 8, 8);
-        if (HasZeroByte(w ^ kSpread)) break;
+        if (HasZeroByte(w) || HasZeroByte(w ^ kLineFeeds)) break;
         n -= 8;
     }
     for (; n > nFrom; --n)
-        if (p[n - 1] == c) return n;
+        if (p[n - 1] == '\n' || p[n - 1] == '\0') return n;
     return 0;
 }
 
-// After the last line feed in p[nFrom..n) that is a character boundary and,
-// with bBlankLine, ends a blank line; or after a NUL behind it.
+// After the last NUL, or line feed that is a character boundary and, with
+// bBlankLine, ends a blank line, in p[nFrom..n); 0 when there is none.
 size_t LastCut(const char* sText, size_t nFrom, size_t n, int nEncode, bool bBlankLine) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    size_t nFeed = 0;
     for (size_t nEnd = n; nEnd > nFrom;) {
-        size_t nAfter = AfterLast(sText, nFrom, nEnd, '\n');
-        if (nAfter == 0) break;
+        size_t nAfter = AfterLastLineEnd(sText, nFrom, nEnd);
+        if (nAfter == 0) return 0;
         size_t i = nAfter - 1;
-        if (LineFeedIsBoundary(p, i, nEncode) && (!bBlankLine || EndsBlankLine(p, i, nEncode))) {
-            nFeed = nAfter;
-            break;
-        }
+        if (p[i] == 0) return nAfter;
+        if (StartsCharacter(p, i, nEncode) && (!bBlankLine || EndsBlankLine(p, i, nEncode)))
+            return nAfter;
         nEnd = i;
     }
-    // A NUL ends a text: only one after the last line cut is a later cut.
-    size_t nNul = AfterLast(sText, nFeed > nFrom ? nFeed : nFrom, n, '\0');
-    return nNul > nFeed ? nNul : nFeed;
+    return 0;
 }
 
 }  // namespace
@@ -114,10 +143,19 @@ size_t LastBlockCut(const char* p, size_t nFrom, size_t n, int nEncode, bool bWr
     return bWrapped ? LastParagraphCut(p, nFrom, n, nEncode) : LastLineCut(p, nFrom, n, nEncode);
 }
 
+// Byte by byte from the end: in text with marks, one comes soon.
+size_t LastMarkCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    const bool* pEnds = kMarkEnds.a[nEncode == VN_ENCODE_UTF8];
+    for (size_t i = n; i > nFrom; --i)
+        if (pEnds[p[i - 1]] && EndsMarkAt(p, i - 1, nEncode)) return i;
+    return 0;
+}
+
 size_t FirstLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
     for (size_t i = nFrom; i < n; ++i) {
-        if (p[i] == '\0' || (p[i] == '\n' && LineFeedIsBoundary(p, i, nEncode))) return i + 1;
+        if (p[i] == '\0' || (p[i] == '\n' && StartsCharacter(p, i, nEncode))) return i + 1;
     }
     return 0;
 }

@@ -3,9 +3,9 @@
 // splitting anything: right after a NUL (a text ends there), and right after
 // a line feed that is certainly a character boundary (it ends a sentence or
 // lies between sentences, and no option but wrapped text joins across it;
-// there, after a blank line). The span
-// splitter's streaming form cuts there first; hosts that share a stream out
-// to several splitters cut there too.
+// there, after a blank line); with no option set, also right after the other
+// end marks but '.'. The span splitter's streaming form cuts at line cuts
+// first; hosts that share a stream out to several splitters cut there too.
 #ifndef VARNEL_HOST_BLOCKCUTS_H
 #define VARNEL_HOST_BLOCKCUTS_H
 
@@ -40,6 +40,13 @@ size_t LastParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode);
 
 // LastParagraphCut for wrapped text, else LastLineCut.
 size_t LastBlockCut(const char* p, size_t nFrom, size_t n, int nEncode, bool bWrapped);
+
+// LastLineCut, for splitting with no sentence option: the cuts right after an
+// end mark other than '.' ('?', '!', CR, LF, "。！？") that is certainly a
+// character count too. The library ends a sentence after such a mark whatever
+// the sentence held before it, and skips the blanks that follow; the options
+// may join across it.
+size_t LastMarkCut(const char* p, size_t nFrom, size_t n, int nEncode);
 
 }  // namespace varnel_host
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Utf8Check.h"
 #include "Varnel.h"
 
 namespace varnel_host {
@@ -68,6 +69,24 @@ size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* pEnd) {
     return nLen;
 }
 
+// FirstBadUtf8 one sequence at a time, runs of ASCII eight bytes at a time.
+size_t FirstBadUtf8OneByOne(const char* sText, size_t n, bool bFinal) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    const unsigned char* pEnd = p + n;
+    for (size_t i = 0; i < n;) {
+        uint64_t w;
+        if (i + 8 <= n && (memcpy(&w, p + i, 8), (w & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        size_t nLen = Utf8SequenceLength(p + i, pEnd);
+        if (nLen == kCutShort) return bFinal ? i : n;
+        if (nLen == 0) return i;
+        i += nLen;
+    }
+    return n;
+}
+
 }  // namespace
 
 bool EncodingFromName(const char* sName, bool bAllowAuto, Encoding& encoding) {
@@ -120,13 +139,6 @@ Encoding DetectEncoding(const char* p, size_t n) {
     return FirstBadUtf8(p, nRead, n < kDetectBytes) == nRead ? Encoding::kUtf8 : Encoding::kGbk;
 }
 
-namespace {
-
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-static_assert(sizeof kUtf8Bom - 1 == kUtf8BomBytes, "a byte-order mark is three bytes");
-
-}  // namespace
-
 size_t Utf8BomLength(const char* p, size_t n) {
     return n >= kUtf8BomBytes && memcmp(p, kUtf8Bom, kUtf8BomBytes) == 0 ? kUtf8BomBytes : 0;
 }
@@ -136,21 +148,8 @@ bool MayStartUtf8Bom(const char* p, size_t n) {
 }
 
 size_t FirstBadUtf8(const char* sText, size_t n, bool bFinal) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    const unsigned char* pEnd = p + n;
-    for (size_t i = 0; i < n;) {
-        // Runs of ASCII, eight bytes at a time.
-        uint64_t w;
-        if (i + 8 <= n && (memcpy(&w, p + i, 8), (w & 0x8080808080808080ull) == 0)) {
-            i += 8;
-            continue;
-        }
-        size_t nLen = Utf8SequenceLength(p + i, pEnd);
-        if (nLen == kCutShort) return bFinal ? i : n;
-        if (nLen == 0) return i;
-        i += nLen;
-    }
-    return n;
+    size_t nChecked = Utf8CheckedPrefix(sText, n);
+    return nChecked + FirstBadUtf8OneByOne(sText + nChecked, n - nChecked, bFinal);
 }
 
 }  // namespace varnel_host

@@ -47,8 +47,9 @@ constexpr size_t kDetectBytes = size_t(64) << 10;
 // file when it is shorter. A byte-order mark is well-formed UTF-8.
 Encoding DetectEncoding(const char* p, size_t n);
 
-// The length of a UTF-8 byte-order mark (EF BB BF).
-constexpr size_t kUtf8BomBytes = 3;
+// The UTF-8 byte-order mark, and its length.
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr size_t kUtf8BomBytes = sizeof kUtf8Bom - 1;
 
 // The length of a UTF-8 byte-order mark at the start of p[0..n): 3 or 0.
 size_t Utf8BomLength(const char* p, size_t n);

@@ -177,11 +177,12 @@ void VNS_Reset(VNS_Splitter* splitter) {
     splitter->spans.Clear();
 }
 
-size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t length) {
-    if (!text) return 0;
-    if (!options) return varnel_host::LastLineCut(text, 0, length, VNS_UTF8);
-    return varnel_host::LastBlockCut(text, 0, length, options->nEncode,
-                                     (options->nFlags & VNS_WRAPPED) != 0);
+size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t from, size_t length) {
+    if (!text || from >= length) return 0;
+    int nEncode = options ? options->nEncode : VNS_UTF8;
+    unsigned nFlags = options ? options->nFlags : 0;
+    if (nFlags == 0) return varnel_host::LastMarkCut(text, from, length, nEncode);
+    return varnel_host::LastBlockCut(text, from, length, nEncode, (nFlags & VNS_WRAPPED) != 0);
 }
 
 const char* VNS_StatusText(VNS_Status status) {

@@ -168,11 +168,17 @@ VNS_API void VNS_Reset(VNS_Splitter* splitter);
 /* For hosts that share a stream out to several splitters: the length of the
  * longest prefix of text[0..length) that ends where the stream may be cut so
  * that the parts, each split on its own, give the whole's sentences, found
- * without splitting: right after a NUL, or right after a line feed that is
- * certainly a character boundary (with VNS_WRAPPED, one that ends a blank
- * line); 0 when there is none. text[0] must start a
- * character (the start of the stream, or a cut). */
-VNS_API size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t length);
+ * without splitting: right after a NUL, right after a line feed that is
+ * certainly a character boundary (with VNS_WRAPPED, only one that ends a
+ * blank line) and, when the options set no flag, right after any other end
+ * mark but '.' ('?', '!', CR, "。！？") that is certainly a character; 0 when
+ * there is none. Only cuts after text[from] are looked for, so that a host
+ * that has searched text[0..from) before (and found no cut there) reads each
+ * byte once as its text grows; the bytes before from are still read where a
+ * character may take the byte at a cut. text[0] must start a character (the
+ * start of the stream, or a cut). */
+VNS_API size_t VNS_LastCut(const VNS_Options* options, const char* text, size_t from,
+                           size_t length);
 
 /* A short English description of a status, never NULL. */
 VNS_API const char* VNS_StatusText(VNS_Status status);

@@ -1,110 +1,91 @@
-// varnel-split's jobs: parts of the input split into lines of output, in this
-// process or in worker processes, written out in input order.
+// varnel-split's jobs: parts of the files split into lines, by worker
+// threads or by the main thread, written out in input order.
 #ifndef VARNEL_SPLIT_JOBS_H
 #define VARNEL_SPLIT_JOBS_H
 
-#include <sys/types.h>
-
+#include <condition_variable>
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
-#include "SentenceOptions.h"
+#include "Lines.h"
+#include "Report.h"
+#include "Splitting.h"
 
-// How sentences are found and printed.
-struct SplitFormat {
-    int nEncode = 1;
-    varnel_host::SentenceOptions options;
-    bool bNull = false;  // end each sentence with a NUL and keep its line breaks
+// A part of a file, cut at a cut: each is split as a stream of its own.
+struct Job {
+    size_t nFile = 0;    // the file's place among the inputs
+    uint64_t nBase = 0;  // the file offset of the part's first byte
+    int nEncode = VNS_UTF8;
+    bool bCheckUtf8 = false;  // look for bytes that are not well-formed UTF-8
 };
 
-// Returned by the splitters when the library could not copy a text.
-constexpr size_t kSplitFailed = static_cast<size_t>(-1);
-
-// Splits the job of nIn bytes at pIn: each NUL-separated piece is a text of
-// its own. Writes one sentence a line to pOut, which must
-// hold 2 * nIn bytes: without bNull a sentence's own final CR or LF is dropped
-// and a LF ends it; with bNull a NUL ends it. Returns the bytes written, or
-// kSplitFailed when memory ran out.
-size_t SplitJob(const char* pIn, size_t nIn, const SplitFormat& format, char* pOut);
-
-// Writes to fp the sentences at spans[0..nSpans), offsets of a stream in
-// which p stands at nBase, as SplitJob writes them. False when fp reported
-// an error.
-bool PrintSpans(const char* p, size_t nBase, const varnel_host::Span* spans, size_t nSpans,
-                const SplitFormat& format, FILE* fp);
-
-// What is told when a worker died.
-inline constexpr char kWorkerStoppedMessage[] = "varnel-split: a worker stopped unexpectedly\n";
-
-// Why a JobQueue stopped.
-enum class QueueError { kNone, kWorkerStopped, kNoMemory, kWriteFailed };
-
-// Runs jobs one after another, each on an input buffer that the caller fills.
-// With more than one worker, each worker is a process of its own. Results are written to standard
-// output in the order the jobs were submitted.
+// Runs jobs, each on an input buffer that the caller fills. With one worker
+// the main thread splits each job as it is submitted; with more, each worker
+// is a thread with splitters of its own, and the main thread writes the
+// results in the order the jobs were submitted, telling Report what they
+// found.
 class JobQueue {
   public:
-    JobQueue(int nWorkers, size_t nBlock, const SplitFormat& format);
+    // lines: the main thread's, for the jobs it splits itself.
+    JobQueue(int nWorkers, size_t nBlock, const RunOptions& options, const LineFormat& format,
+             Output& output, Report& report, OutputLines& lines);
     ~JobQueue();
     JobQueue(const JobQueue&) = delete;
     JobQueue& operator=(const JobQueue&) = delete;
 
     // False when the buffers could not be allocated or the workers could not
-    // be started; the reason is on standard error. Later failures are left
-    // to the caller to tell (see Error).
+    // be started; the reason is on standard error.
     bool Ready() const { return m_bReady; }
 
-    // The buffer for the next job: nBlock bytes and one more for the NUL. Waits
-    // for the job that used it before to be written. Null after a failure.
+    // The buffer for the next job: nBlock bytes. Waits for the job that used
+    // it before to be written. The last job submitted stays readable. Null
+    // after a failure.
     char* NextInput();
 
-    // Starts the next job on the first nIn bytes of NextInput().
-    bool Submit(size_t nIn);
+    // Starts the next job on the first nIn bytes of NextInput(). False after
+    // a failure: the output failed, or memory ran out (told, naming the file).
+    bool Submit(size_t nIn, const Job& job);
 
     // Waits for every job and writes out what is left. False after a failure.
     bool Finish();
 
-    // Finish, then flushes standard output. False after a failure.
-    bool Flush();
-
-    // Writes bytes to standard output; false, with the reason kept, on failure.
-    bool Write(const char* p, size_t n);
-
-    // Ends the workers and waits for them. False when one of them ended
-    // otherwise than asked (killed, or failed), even with no job left to it.
-    bool Stop();
-
-    // Records a failure of this process's own splitting.
-    void Fail(QueueError error);
-
-    QueueError Error() const { return m_error; }
-
-    // The error of the write that failed, or 0.
-    int WriteError() const { return m_nWriteError; }
-
   private:
-    struct Slot {
-        char* pIn;
-        char* pOut;
-    };
+    struct Slot;
+    class SlotDrain;
 
     bool StartWorkers(int nWorkers);
-    bool WriteResult(size_t nJob, size_t nOut);
-    bool CollectOne();
-    bool WorkerStopped();
-    bool WriteFailed();
+    void StopWorkers();
+    void RunWorker();
+    static PartOutcome SplitSlot(Splitters& splitters, const Slot& slot, LineWriter& lines);
+    bool SplitHere(Slot& slot);
+    bool WriteHead(bool bWait);
+    bool Conclude(const Slot& slot);
+    bool Fail();
 
-    SplitFormat m_format;
+    const RunOptions& m_options;
+    LineFormat m_format;
+    Output& m_output;
+    Report& m_report;
     bool m_bReady = false;
-    QueueError m_error = QueueError::kNone;
-    int m_nWriteError = 0;
-    char* m_pMemory = nullptr;  // every slot's buffers, shared with the workers
+    bool m_bFailed = false;  // the output failed or memory ran out
+
+    char* m_pMemory = nullptr;  // every slot's buffers
     size_t m_nMemory = 0;
+    size_t m_nOutSize = 0;  // the bytes of a slot's output buffer
     std::vector<Slot> m_vSlots;
-    std::vector<pid_t> m_vWorkers;
-    std::vector<int> m_vWorkerSockets;
-    size_t m_nSubmitted = 0, m_nWritten = 0;
+    Splitters m_splitters;  // the main thread's, with one worker
+    OutputLines& m_lines;
+
+    std::mutex m_mutex;
+    std::condition_variable m_jobWaiting;     // a worker may start a job
+    std::condition_variable m_outputWaiting;  // the main thread may write
+    std::condition_variable m_outputWritten;  // a worker may go on
+    size_t m_nSubmitted = 0, m_nStarted = 0, m_nWritten = 0;
+    bool m_bStopping = false;
+    std::vector<std::thread> m_vWorkers;
 };
 
 #endif

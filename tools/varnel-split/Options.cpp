@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "Encoding.h"
+#include "VarnelSpans.h"
 #include "VarnelVersion.h"
 
 namespace {
@@ -18,10 +19,16 @@ const char kUsage[] =
     "that ends in its own line break keeps a single one. A NUL byte ends a text:\n"
     "what follows it is split as a text of its own.\n"
     "\n"
-    "  -e, --encoding ENC       encoding of the input: utf-8 (default) or gbk; any\n"
-    "                           case, and aliases such as utf8, u8, cp936, 936\n"
+    "  -e, --encoding ENC       encoding of the input: utf-8 (default), gbk,\n"
+    "                           gb18030 (split as GBK) or auto (UTF-8 when the\n"
+    "                           first 64 KiB of an input are well-formed UTF-8,\n"
+    "                           else GBK); any case, and aliases such as utf8, u8,\n"
+    "                           cp936, 936\n"
     "  -z, --null               end each sentence with a NUL byte instead of a line\n"
     "                           feed, and keep its own line breaks\n"
+    "      --offsets            print each sentence after its byte offsets in its\n"
+    "                           file, START<TAB>END<TAB> (END exclusive and after\n"
+    "                           the sentence's own line break)\n"
     "      --attach-closers     keep closing quotes and brackets that follow an end\n"
     "                           mark with the sentence they close\n"
     "      --reader             cut where a reader would (includes --attach-closers)\n"
@@ -29,35 +36,59 @@ const char kUsage[] =
     "                           ('Dr', 'approx.', 'Ph.D.'; '#' starts a comment\n"
     "                           line): a '.' after one ends a sentence only where\n"
     "                           a new one clearly starts (implies --reader)\n"
-    "  -j, --jobs N             split with N worker processes, 1 to 64 (default 1);\n"
+    "  -j, --jobs N             split with N worker threads, 1 to 64 (default 1);\n"
     "                           the output is the same for every N\n"
     "  -b, --block-size SIZE    read and split the input at most SIZE bytes at a\n"
     "                           time (default 1M; suffixes K, M, G; 1K to 1G)\n"
-    "      --progress           draw a progress bar on standard error\n"
+    "      --progress           draw a progress bar on standard error once a run\n"
+    "                           has taken half a second\n"
     "      --no-progress        draw none; by default the bar is drawn when\n"
     "                           standard error is a terminal and standard output\n"
     "                           is not\n"
     "  -h, --help               print this help and exit\n"
     "      --version            print the version and exit\n"
     "\n"
+    "In UTF-8, given or found, a byte-order mark at the start of an input is not\n"
+    "printed (the offsets count it), and an input that is not well-formed UTF-8\n"
+    "gets a warning on standard error with the offset of its first bad byte.\n"
+    "\n"
     "Input is printed as it arrives, as far as a safe cut: after a NUL, after a\n"
-    "line feed that ends a sentence, or, in a stretch longer than SIZE without\n"
-    "one, between two sentences; the output is flushed whenever the input would\n"
-    "block. So any input is split in linear time, and buffers take about\n"
-    "4 * SIZE with one job and 7 * SIZE a worker with more (with --attach-closers\n"
-    "or --reader, up to 32 bytes more a sentence of a block). Only a sentence\n"
-    "longer than SIZE takes more: 2 to 4 times its length.\n"
+    "line feed that ends a sentence, without --attach-closers and --reader after\n"
+    "any end mark but '.', or, in a stretch longer than SIZE without one, between\n"
+    "two sentences; the output is flushed whenever the input would block. So any\n"
+    "input is split in linear time, and buffers take about SIZE with one job and\n"
+    "6 * SIZE a worker with more, and up to 1 MB a splitter on text of one-byte\n"
+    "sentences. Only a stretch without a cut longer than SIZE takes more: 2 to 4\n"
+    "times its length, and with --attach-closers or --reader 32 bytes more for\n"
+    "each sentence in it that the options join to others.\n"
     "\n"
     "Exit status: 0 when every file was split; 1 when a file could not be read,\n"
-    "memory ran out (one message names the file), a worker stopped or the output\n"
-    "could not be written; 2 for a bad option.\n";
+    "memory ran out (one message names the file) or the output could not be\n"
+    "written; 2 for a bad option.\n";
 
 const size_t kKB = size_t(1) << 10;
 const int kMaxJobs = 64;
 
-int BadValue(const char* sWhat, const std::string& sValue) {
-    fprintf(stderr, "varnel-split: %s '%s'\n%s", sWhat, sValue.c_str(), kUsage);
-    return 2;
+// One line naming the problem, one pointing to the help.
+bool BadUse(const std::string& sProblem, int& nStatus) {
+    fprintf(stderr, "varnel-split: %s\nTry 'varnel-split --help' for more information.\n",
+            sProblem.c_str());
+    nStatus = 2;
+    return false;
+}
+
+bool BadValue(const char* sWhat, const std::string& sValue, int& nStatus) {
+    return BadUse(std::string(sWhat) + " '" + sValue + "'", nStatus);
+}
+
+// The answer to --help or --version: the status is 1 when it could not be
+// written.
+void Answer(const std::string& sAnswer, int& nStatus) {
+    nStatus = 0;
+    if (fputs(sAnswer.c_str(), stdout) >= 0 && fflush(stdout) == 0) return;
+    fprintf(stderr, "varnel-split: cannot write the output: %s\n",
+            strerror(errno != 0 ? errno : EIO));
+    nStatus = 1;
 }
 
 // "4M", "512K", "1G" or plain bytes; 0 when not a size from 1K to 1G.
@@ -83,116 +114,120 @@ size_t ParseSize(const std::string& sSize) {
     return n < kKB ? 0 : static_cast<size_t>(n);
 }
 
-// The value of an option given as "-x VALUE", "-xVALUE", "--long VALUE" or
-// "--long=VALUE". bMatched tells whether argv[i] is that option at all.
-std::string OptionValue(int argc, char** argv, int& i, const std::string& sShort,
-                        const std::string& sLong, bool& bMatched) {
-    std::string sArg = argv[i];
-    bMatched = true;
-    if (sArg == sLong || (!sShort.empty() && sArg == sShort)) return i + 1 < argc ? argv[++i] : "";
-    if (sArg.compare(0, sLong.size() + 1, sLong + "=") == 0) return sArg.substr(sLong.size() + 1);
-    if (!sShort.empty() && sArg.size() > 2 && sArg.compare(0, 2, sShort) == 0 && sArg[1] != '-')
-        return sArg.substr(2);
-    bMatched = false;
-    return "";
+bool SetEncoding(const std::string& sValue, Options& options, int& nStatus) {
+    if (varnel_host::EncodingFromName(sValue.c_str(), true, options.encoding)) return true;
+    return BadUse(
+        "unknown encoding '" + sValue + "' (use " + varnel_host::EncodingNamesHelp(true) + ")",
+        nStatus);
 }
 
-int SetEncoding(const std::string& sValue, Options& options) {
-    int nEncode = varnel_host::EncodeFromName(sValue.c_str());
-    if (nEncode < 0) {
-        fprintf(stderr, "varnel-split: unknown encoding '%s' (use %s)\n", sValue.c_str(),
-                varnel_host::EncodingNamesHelp());
-        return 2;
-    }
-    options.format.nEncode = nEncode;
-    return 0;
-}
-
-int SetJobs(const std::string& sValue, Options& options) {
+bool SetJobs(const std::string& sValue, Options& options, int& nStatus) {
     char* pEnd = nullptr;
     errno = 0;
     long n = strtol(sValue.c_str(), &pEnd, 10);
-    if (sValue.empty() || *pEnd || errno != 0 || n < 1 || n > kMaxJobs)
-        return BadValue("the number of jobs must be 1 to 64, not", sValue);
+    if (*pEnd || errno != 0 || n < 1 || n > kMaxJobs)
+        return BadValue("the number of jobs must be 1 to 64, not", sValue, nStatus);
     options.nJobs = static_cast<int>(n);
-    return 0;
+    return true;
 }
 
-int SetBlockSize(const std::string& sValue, Options& options) {
+bool SetBlockSize(const std::string& sValue, Options& options, int& nStatus) {
     options.nBlock = ParseSize(sValue);
-    return options.nBlock ? 0 : BadValue("the block size must be 1K to 1G, not", sValue);
+    return options.nBlock ? true
+                          : BadValue("the block size must be 1K to 1G, not", sValue, nStatus);
 }
 
-int SetAbbreviations(const std::string& sValue, Options& options) {
-    if (sValue.empty()) return BadValue("--abbreviations needs a file, not", sValue);
+bool SetAbbreviations(const std::string& sValue, Options& options, int&) {
     options.sAbbreviations = sValue;
-    options.format.options.bReader = true;
-    return 0;
+    options.nFlags |= VNS_READER;
+    return true;
 }
 
-// Options without a value. Returns 0 when set, -1 when answered, 1 when
-// sArg is none of them.
-int SetFlag(const std::string& sArg, Options& options) {
-    if (sArg == "-h" || sArg == "--help") {
-        fputs(kUsage, stdout);
-        return -1;
-    }
-    if (sArg == "--version") {
-        printf("varnel-split %s\n", VARNEL_VERSION);
+// Options without a value: 1 when set, 0 when argv[i] is none of them, -1
+// when the run is over (--help, --version).
+int SetFlag(const std::string& sArg, Options& options, int& nStatus) {
+    if (sArg == "-h" || sArg == "--help" || sArg == "--version") {
+        Answer(sArg == "--version" ? std::string("varnel-split ") + VARNEL_VERSION + "\n" : kUsage,
+               nStatus);
         return -1;
     }
     if (sArg == "--progress" || sArg == "--no-progress")
         options.nProgress = sArg == "--progress";
     else if (sArg == "-z" || sArg == "--null")
         options.format.bNull = true;
+    else if (sArg == "--offsets")
+        options.format.bOffsets = true;
     else if (sArg == "--attach-closers")
-        options.format.options.bAttachClosers = true;
+        options.nFlags |= VNS_ATTACH_CLOSERS;
     else if (sArg == "--reader")
-        options.format.options.bReader = true;
+        options.nFlags |= VNS_READER;
     else
-        return 1;
-    return 0;
+        return 0;
+    return 1;
 }
 
-// Returns 0 to go on, -1 to leave with status 0, or the status to leave with.
-int ParseOption(int argc, char** argv, int& i, Options& options) {
-    std::string sArg = argv[i];
-    int nFlag = SetFlag(sArg, options);
-    if (nFlag <= 0) return nFlag;
-    struct {
-        const char* sShort;
-        const char* sLong;
-        int (*set)(const std::string&, Options&);
-    } const kValued[] = {
-        {"-e", "--encoding", SetEncoding},
-        {"-j", "--jobs", SetJobs},
-        {"-b", "--block-size", SetBlockSize},
-        {"", "--abbreviations", SetAbbreviations},
-    };
-    for (const auto& option : kValued) {
-        bool bMatched;
-        std::string sValue = OptionValue(argc, argv, i, option.sShort, option.sLong, bMatched);
-        if (bMatched) return option.set(sValue, options);
+struct ValuedOption {
+    const char* sShort;
+    const char* sLong;
+    bool (*set)(const std::string&, Options&, int&);
+};
+
+const ValuedOption kValued[] = {
+    {"-e", "--encoding", SetEncoding},
+    {"-j", "--jobs", SetJobs},
+    {"-b", "--block-size", SetBlockSize},
+    {"", "--abbreviations", SetAbbreviations},
+};
+
+// Whether argv[i] is the option, given as "-x VALUE", "-xVALUE", "--long
+// VALUE" or "--long=VALUE"; its value goes to sValue (empty when missing)
+// and i moves past it.
+bool MatchValued(int argc, char** argv, int& i, const ValuedOption& option, std::string& sValue) {
+    std::string sArg = argv[i], sShort = option.sShort, sLong = option.sLong;
+    if (sArg == sLong || (!sShort.empty() && sArg == sShort)) {
+        sValue = i + 1 < argc ? argv[++i] : "";
+        return true;
     }
-    fprintf(stderr, "varnel-split: unknown option '%s'\n%s", sArg.c_str(), kUsage);
-    return 2;
+    if (sArg.compare(0, sLong.size() + 1, sLong + "=") == 0) {
+        sValue = sArg.substr(sLong.size() + 1);
+        return true;
+    }
+    if (!sShort.empty() && sArg.size() > 2 && sArg.compare(0, 2, sShort) == 0) {
+        sValue = sArg.substr(2);
+        return true;
+    }
+    return false;
+}
+
+// True to go on.
+bool ParseOption(int argc, char** argv, int& i, Options& options, int& nStatus) {
+    std::string sArg = argv[i];
+    int nFlag = SetFlag(sArg, options, nStatus);
+    if (nFlag != 0) return nFlag > 0;
+    for (const ValuedOption& option : kValued) {
+        std::string sValue;
+        if (!MatchValued(argc, argv, i, option, sValue)) continue;
+        if (sValue.empty())
+            return BadUse("option '" + sArg.substr(0, sArg.find('=')) + "' needs a value", nStatus);
+        return option.set(sValue, options, nStatus);
+    }
+    return BadUse("unknown option '" + sArg + "'", nStatus);
 }
 
 }  // namespace
 
-int ParseOptions(int argc, char** argv, Options& options) {
+bool ParseOptions(int argc, char** argv, Options& options, int& nStatus) {
     bool bOptionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         std::string sArg = argv[i];
-        if (bOptionsEnd || sArg == "-" || sArg[0] != '-') {
+        if (bOptionsEnd || sArg == "-" || sArg[0] != '-')
             options.vsFiles.push_back(sArg);
-        } else if (sArg == "--") {
+        else if (sArg == "--")
             bOptionsEnd = true;
-        } else if (int nStatus = ParseOption(argc, argv, i, options)) {
-            return nStatus;
-        }
+        else if (!ParseOption(argc, argv, i, options, nStatus))
+            return false;
     }
     if (options.vsFiles.empty()) options.vsFiles.push_back("-");
     if (options.nProgress < 0) options.nProgress = isatty(STDERR_FILENO) && !isatty(STDOUT_FILENO);
-    return 0;
+    return true;
 }

@@ -1,66 +1,70 @@
 // varnel-split: prints the sentences of text files, one per line.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "Abbreviations.h"
 #include "Input.h"
 #include "Jobs.h"
+#include "Lines.h"
 #include "Options.h"
 #include "Progress.h"
+#include "Report.h"
+#include "Splitting.h"
 
 namespace {
 
+// The options for each encoding the run may meet: 0, or the exit status
+// once told why they could not be made (2 for a bad file of abbreviations).
+int MakeRunOptions(const Options& options, RunOptions& runOptions) {
+    using varnel_host::Encoding;
+    for (Encoding encoding : {Encoding::kUtf8, Encoding::kGbk}) {
+        if (options.encoding != Encoding::kAuto &&
+            SpansEncoding(options.encoding) != SpansEncoding(encoding))
+            continue;
+        std::string sError;
+        VNS_Status status =
+            runOptions.Add(SpansEncoding(encoding), options.nFlags, options.sAbbreviations, sError);
+        if (status == VNS_OK) continue;
+        fprintf(stderr, "varnel-split: %s\n", sError.c_str());
+        return status == VNS_ERROR_FILE ? 2 : 1;
+    }
+    return 0;
+}
+
 // Splits every file; the run's exit status but for a failed write.
-int SplitAll(const Options& options, JobQueue& queue, Progress& progress) {
+int SplitAll(const Options& options, FileSplitter& splitter, JobQueue& queue) {
     int nStatus = 0;
-    FileSplitter splitter(options, queue, progress);
-    for (const std::string& sName : options.vsFiles) {
-        Outcome outcome = splitter.Split(sName);
+    for (size_t nFile = 0; nFile < options.vsFiles.size(); ++nFile) {
+        Outcome outcome = splitter.Split(nFile);
         if (outcome == Outcome::kSplit) continue;
         nStatus = 1;
-        if (outcome == Outcome::kFailed) break;
+        if (outcome == Outcome::kFailed) return nStatus;
     }
-    return nStatus;
+    return queue.Finish() ? nStatus : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    int nStatus = ParseOptions(argc, argv, options);
-    if (nStatus == -1) return 0;
+    int nStatus = 0;
+    if (!ParseOptions(argc, argv, options, nStatus)) return nStatus;
+    RunOptions runOptions;
+    nStatus = MakeRunOptions(options, runOptions);
     if (nStatus != 0) return nStatus;
-    // Loaded before the workers start, so that they inherit the list.
-    varnel_host::Abbreviations abbreviations;
-    if (!options.sAbbreviations.empty()) {
-        std::string sError;
-        if (!abbreviations.Load(options.sAbbreviations.c_str(), sError)) {
-            fprintf(stderr, "varnel-split: %s\n", sError.c_str());
-            return 2;
-        }
-        options.format.options.pAbbreviations = &abbreviations;
-    }
 
-    static char sOutBuffer[1 << 16];
-    setvbuf(stdout, sOutBuffer, _IOFBF, sizeof sOutBuffer);
-    JobQueue queue(options.nJobs, options.nBlock, options.format);
-    if (!queue.Ready()) return 1;
     Progress progress(options.nProgress != 0);
-    // This process splits too: with one job, and where a stretch without a
-    // line cut runs longer than a block.
-    nStatus = SplitAll(options, queue, progress);
-    bool bToldStopped = queue.Error() == QueueError::kWorkerStopped;
-    if (!queue.Stop()) {
-        if (!bToldStopped) fputs(kWorkerStoppedMessage, stderr);
-        nStatus = 1;
+    Report report(options.vsFiles, progress);
+    Output output;
+    OutputLines lines(options.format, output);
+    JobQueue queue(options.nJobs, options.nBlock, runOptions, options.format, output, report,
+                   lines);
+    if (!queue.Ready()) return 1;
+    FileSplitter splitter(options, runOptions, queue, lines, progress, report);
+    nStatus = SplitAll(options, splitter, queue);
+    if (output.Error() == 0) {
+        progress.End(nStatus == 0);
+        return nStatus;
     }
-    int nWriteError = queue.WriteError();
-    if (fflush(stdout) != 0 && nWriteError == 0) nWriteError = errno;
-    if (nWriteError != 0 || ferror(stdout)) {
-        fprintf(stderr, "varnel-split: cannot write the output: %s\n",
-                strerror(nWriteError ? nWriteError : EIO));
-        return 1;
-    }
-    return nStatus;
+    progress.End(false);
+    report.CannotWrite(output.Error());
+    return 1;
 }
