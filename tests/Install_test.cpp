@@ -205,7 +205,7 @@ TEST_F(InstallTest, InstallTreeHoldsEveryPart) {
     // The tool runs on the span library alone, named without a path, and
     // finds it relative to itself, never in the build tree.
     std::string sDynamic = CommandOutput("readelf -d '" + sPrefix + "/bin/varnel-split'");
-    EXPECT_NE(sDynamic.find("Shared library: [libVarnelSpans.so]"), std::string::npos) << sDynamic;
+    EXPECT_NE(sDynamic.find("Shared library: [libVarnelSpans.so.1]"), std::string::npos) << sDynamic;
     EXPECT_EQ(sDynamic.find("[libVarnel.so]"), std::string::npos) << sDynamic;
     EXPECT_NE(sDynamic.find("Library runpath: [$ORIGIN/../lib]"), std::string::npos) << sDynamic;
     EXPECT_EQ(sDynamic.find(VARNEL_BINARY_DIR), std::string::npos) << sDynamic;
