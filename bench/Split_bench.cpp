@@ -200,6 +200,10 @@ void BM_Reader(benchmark::State& state, int nCorpus, size_t nSize) {
     BM_SpanSplitter(state, nCorpus, nSize, VNS_READER);
 }
 
+void BM_Wrapped(benchmark::State& state, int nCorpus, size_t nSize) {
+    BM_SpanSplitter(state, nCorpus, nSize, VNS_WRAPPED);
+}
+
 // The same text split by two threads with a splitter each, the text cut in
 // two at the last safe cut before its middle. Timed by the clock.
 void BM_SpansTwoThreads(benchmark::State& state, int nCorpus, size_t nSize) {
@@ -460,9 +464,10 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 void RegisterAll() {
     using Bench = void (*)(benchmark::State&, int, size_t);
     const std::pair<const char*, Bench> kBenches[] = {
-        {"Varnel", BM_Varnel}, {"Spans", BM_Spans},   {"Spans2T", BM_SpansTwoThreads},
-        {"Closers", BM_Closers}, {"Reader", BM_Reader}, {"Oracle", BM_Oracle},
-        {"Scalar", BM_Scalar}, {"ICU", BM_Icu},       {"strlen", BM_Strlen}, {"Host", BM_Host},
+        {"Varnel", BM_Varnel},   {"Spans", BM_Spans},   {"Spans2T", BM_SpansTwoThreads},
+        {"Closers", BM_Closers}, {"Reader", BM_Reader}, {"Wrapped", BM_Wrapped},
+        {"Oracle", BM_Oracle},   {"Scalar", BM_Scalar}, {"ICU", BM_Icu},
+        {"strlen", BM_Strlen},   {"Host", BM_Host},
     };
     for (int nCorpus = 0; nCorpus < int(std::size(kCorpora)); ++nCorpus) {
         if (kCorpora[nCorpus].bReal && !RealCorpusDir()) continue;
