@@ -19,6 +19,23 @@ using varnel_host::LastMarkCut;
 using varnel_host::LastParagraphCut;
 using varnel_host::LineFeedContext;
 
+// A cut search's expected result on a text from nFrom.
+struct CutCase {
+    const char* sName;
+    std::string sText;
+    int nEncode;
+    size_t nFrom;
+    size_t nExpected;
+};
+
+template <size_t N>
+void ExpectCuts(size_t (*cut)(const char*, size_t, size_t, int), const CutCase (&cases)[N]) {
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.sName);
+        EXPECT_EQ(cut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
+    }
+}
+
 // Texts of the bytes that decide cuts: line feeds, NULs, a UTF-8 lead of
 // each length, a GBK first byte, ASCII.
 std::string RandomCutText(std::mt19937& random, size_t nSize) {
@@ -142,13 +159,7 @@ TEST(BlockCuts, LineFeedContextHoldsWhatDecides) {
 
 // In wrapped text only a blank line ends what a line feed may cut.
 TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
-    const struct {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } kCases[] = {
+    const CutCase kCases[] = {
         {"a single line feed", "ab\ncd", 1, 0, 0},
         {"a blank line", "ab\n\ncd\nef", 1, 0, 4},
         {"the last blank line", "a\n\nb\n\nc", 1, 0, 6},
@@ -161,20 +172,11 @@ TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
         {"a NUL ends a text", std::string("a\nb\0c", 5), 1, 0, 4},
         {"only after nFrom, read before it", "a\n\nb", 1, 2, 3},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastParagraphCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
-    }
+    ExpectCuts(LastParagraphCut, kCases);
 }
 
 TEST(BlockCuts, LastMarkCutTakesEndMarksThatAreCharacters) {
-    const struct {
-        const char* sName;
-        std::string sText;
-        int nEncode;
-        size_t nFrom;
-        size_t nExpected;
-    } kCases[] = {
+    const CutCase kCases[] = {
         {"after '?'", "Why? Yes", 1, 0, 4},
         {"after '!' and CR", "Go!\rNow", 1, 0, 4},
         {"the last mark", "A? B! C", 1, 0, 5},
@@ -193,10 +195,7 @@ TEST(BlockCuts, LastMarkCutTakesEndMarksThatAreCharacters) {
         {"an odd run before the mark's bytes", "x\xB0\xA1\xA3y", 0, 0, 0},
         {"a full-width '?' in GBK", "\xB0\xA1\xA3\xBFz", 0, 0, 4},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.sName);
-        EXPECT_EQ(LastMarkCut(c.sText.data(), c.nFrom, c.sText.size(), c.nEncode), c.nExpected);
-    }
+    ExpectCuts(LastMarkCut, kCases);
 }
 
 // The parts of a text cut at LastMarkCut, each split on its own, give the
