@@ -263,8 +263,9 @@ class SplitFileTest(FilesTest):
                                          [s.decode(encoding) for s in want])
                         self.assertEqual(as_printed(got), varnel_split_output(path, encoding))
 
-    def test_a_long_line_is_cut_between_sentences(self):
-        # Memory stays within a few blocks on a file that is one long line.
+    def test_a_long_line_or_paragraph_is_cut_between_sentences(self):
+        # Memory stays within a few blocks on a file that is one long line,
+        # or in wrapped text one paragraph of many lines.
         class RecordingFile(io.BytesIO):
             largest = 0
 
@@ -272,12 +273,16 @@ class SplitFileTest(FilesTest):
                 RecordingFile.largest = max(RecordingFile.largest, size)
                 return super().read(size)
 
-        for encoding, sentence in (("utf-8", "Sentence %d. 还有一句！"), ("gbk", "第%d句。")):
-            with self.subTest(encoding=encoding):
+        cases = [("utf-8", "Sentence %d. 还有一句！", {}), ("gbk", "第%d句。", {}),
+                 ("utf-8", "Sentence %d runs\non. 还有一句！\n", {"wrapped": True}),
+                 ("gbk", "第%d\n句。", {"wrapped": True})]
+        for encoding, sentence, options in cases:
+            with self.subTest(encoding=encoding, options=options):
                 data = "".join(sentence % i for i in range(20000)).encode(encoding)
                 RecordingFile.largest = 0
-                got = list(varnel.split_file(RecordingFile(data), encoding, 1024, binary=True))
-                self.assertEqual(got, varnel.split(data, encoding))
+                got = list(varnel.split_file(RecordingFile(data), encoding, 1024, binary=True,
+                                             **options))
+                self.assertEqual(got, varnel.split(data, encoding, **options))
                 self.assertLess(RecordingFile.largest, 8 * 1024)
 
     def test_decoding_follows_errors_sentence_by_sentence(self):
@@ -439,23 +444,6 @@ class WrappedTest(FilesTest):
                     got = list(varnel.split_file(io.BytesIO(data), encoding, block_size,
                                                  binary=True, wrapped=True))
                     self.assertEqual(got, want)
-
-    def test_a_file_without_a_blank_line_is_read_a_few_blocks_at_a_time(self):
-        class RecordingFile(io.BytesIO):
-            largest = 0
-
-            def read(self, size=-1):
-                RecordingFile.largest = max(RecordingFile.largest, size)
-                return super().read(size)
-
-        for encoding, line in (("utf-8", "Sentence %d runs\non. 还有一句！\n"), ("gbk", "第%d\n句。")):
-            with self.subTest(encoding=encoding):
-                data = "".join(line % i for i in range(20000)).encode(encoding)
-                RecordingFile.largest = 0
-                got = list(varnel.split_file(RecordingFile(data), encoding, 1024, binary=True,
-                                             wrapped=True))
-                self.assertEqual(got, varnel.split(data, encoding, wrapped=True))
-                self.assertLess(RecordingFile.largest, 8 * 1024)
 
 
 def encoded_split(text, encoding, **options):

@@ -30,6 +30,18 @@ std::string RandomCutText(std::mt19937& random, size_t nSize) {
     return sText;
 }
 
+// Texts of the bytes that decide paragraph cuts: line feeds, blanks, CR, the
+// ideographic spaces (E3 80 80 in UTF-8, A1 A1 in GBK) whole and in pieces,
+// lead bytes, ASCII, and now and then a NUL.
+std::string RandomParagraphText(std::mt19937& random, size_t nSize) {
+    static const char* const kPieces[] = {"a",        "\n",   " ",    "\r",   "\xE3\x80\x80",
+                                          "\xA1\xA1", "\xA1", "\x80", "\xE4", "\xC4"};
+    std::string sText;
+    while (sText.size() < nSize) sText += kPieces[random() % (sizeof kPieces / sizeof *kPieces)];
+    if (!sText.empty() && random() % 4 == 0) sText[random() % sText.size()] = '\0';
+    return sText;
+}
+
 TEST(BlockCuts, LineCutsAreTakenOnlyAfterLineFeedsThatAreCharacters) {
     // The first and the last cut that a search from nFrom finds.
     struct Case {
@@ -86,29 +98,6 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
             sText[nAt] = '\n';
             EXPECT_EQ(LastLineCut(sText.data(), 0, nSize, 1), nAt + 1) << nSize << " " << nAt;
             EXPECT_EQ(LastLineCut(sText.data(), nAt + 1, nSize, 1), 0u) << nSize << " " << nAt;
-        }
-    }
-}
-
-// The first cut from any position is a cut that LastLineCut, which searches
-// backwards, finds too, with none between.
-TEST(BlockCuts, FirstLineCutAgreesWithLastLineCut) {
-    std::mt19937 random(7);
-    for (int nText = 0; nText < 2000; ++nText) {
-        std::string sText = RandomCutText(random, 1 + random() % 24);
-        const char* p = sText.data();
-        size_t n = sText.size();
-        for (int nEncode : {0, 1}) {
-            for (size_t nFrom = 0; nFrom < n; ++nFrom) {
-                SCOPED_TRACE(testing::PrintToString(sText) + " from " + std::to_string(nFrom));
-                size_t nCut = FirstLineCut(p, nFrom, n, nEncode);
-                if (nCut == 0) {
-                    EXPECT_EQ(LastLineCut(p, nFrom, n, nEncode), 0u);
-                    continue;
-                }
-                EXPECT_EQ(LastLineCut(p, nFrom, nCut, nEncode), nCut);
-                EXPECT_EQ(LastLineCut(p, nFrom, nCut - 1, nEncode), 0u);
-            }
         }
     }
 }
@@ -170,36 +159,38 @@ TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
     }
 }
 
-// Texts of the bytes that decide paragraph cuts: those of RandomCutText,
-// blanks, CR, and the bytes of the ideographic spaces (E3 80 80 in UTF-8,
-// A1 A1 in GBK), whole and in pieces.
-std::string RandomParagraphText(std::mt19937& random, size_t nSize) {
-    static const char* const kPieces[] = {"a",        "\n",   " ",    "\r",   "\xE3\x80\x80",
-                                          "\xA1\xA1", "\xA1", "\x80", "\xE4", "\xC4"};
-    std::string sText;
-    while (sText.size() < nSize) sText += kPieces[random() % (sizeof kPieces / sizeof *kPieces)];
-    return sText;
-}
-
-// The first paragraph cut from any position is one that LastParagraphCut
-// finds too, with none between.
-TEST(BlockCuts, FirstParagraphCutAgreesWithLastParagraphCut) {
-    std::mt19937 random(13);
-    for (int nText = 0; nText < 2000; ++nText) {
-        std::string sText = RandomParagraphText(random, 1 + random() % 24);
-        if (random() % 4 == 0) sText[random() % sText.size()] = '\0';
-        const char* p = sText.data();
-        size_t n = sText.size();
-        for (int nEncode : {0, 1}) {
-            for (size_t nFrom = 0; nFrom < n; ++nFrom) {
-                SCOPED_TRACE(testing::PrintToString(sText) + " from " + std::to_string(nFrom));
-                size_t nCut = FirstParagraphCut(p, nFrom, n, nEncode);
-                if (nCut == 0) {
-                    EXPECT_EQ(LastParagraphCut(p, nFrom, n, nEncode), 0u);
-                    continue;
+// The first cut from any position is a cut that the search backwards finds
+// too, with none between: line cuts, and paragraph cuts in wrapped text.
+TEST(BlockCuts, FirstCutsAgreeWithLastCuts) {
+    using Cut = size_t (*)(const char*, size_t, size_t, int);
+    using MakeText = std::string (*)(std::mt19937&, size_t);
+    const struct {
+        const char* sName;
+        Cut first;
+        Cut last;
+        MakeText make;
+    } kSearches[] = {
+        {"line", FirstLineCut, LastLineCut, RandomCutText},
+        {"paragraph", FirstParagraphCut, LastParagraphCut, RandomParagraphText},
+    };
+    std::mt19937 random(7);
+    for (const auto& search : kSearches) {
+        for (int nText = 0; nText < 2000; ++nText) {
+            std::string sText = search.make(random, 1 + random() % 24);
+            const char* p = sText.data();
+            size_t n = sText.size();
+            for (int nEncode : {0, 1}) {
+                for (size_t nFrom = 0; nFrom < n; ++nFrom) {
+                    SCOPED_TRACE(std::string(search.sName) + " " + testing::PrintToString(sText) +
+                                 " from " + std::to_string(nFrom));
+                    size_t nCut = search.first(p, nFrom, n, nEncode);
+                    if (nCut == 0) {
+                        EXPECT_EQ(search.last(p, nFrom, n, nEncode), 0u);
+                        continue;
+                    }
+                    EXPECT_EQ(search.last(p, nFrom, nCut, nEncode), nCut);
+                    EXPECT_EQ(search.last(p, nFrom, nCut - 1, nEncode), 0u);
                 }
-                EXPECT_EQ(LastParagraphCut(p, nFrom, nCut, nEncode), nCut);
-                EXPECT_EQ(LastParagraphCut(p, nFrom, nCut - 1, nEncode), 0u);
             }
         }
     }
