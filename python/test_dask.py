@@ -40,6 +40,19 @@ def with_stray_lead_bytes(data, lead):
     return bytes(text)
 
 
+def hard_wrapped(name, size, encoding):
+    """The sample with a line break after every comma, to about size bytes,
+    and a blank line of blanks around each block edge: the edge anywhere in
+    it, or in the line feeds around it."""
+    comma = "，".encode(encoding)
+    text = bytearray(lines_of(name, size).replace(comma, comma + b"\n"))
+    blank = "\n \u3000\r\n".encode(encoding)
+    for block in range(1, len(text) // BLOCK):
+        at = block * BLOCK - block % (len(blank) + 2)
+        text[at:at + len(blank)] = blank
+    return bytes(text)
+
+
 class DaskTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -112,6 +125,30 @@ class DaskTest(unittest.TestCase):
                 got = read_sentences(path, blocksize=BLOCK, errors="replace", **options).compute()
                 self.assertEqual(got, self.expected([path], "utf-8", errors="replace", **options))
 
+    def test_wrapped_text_is_cut_only_after_blank_lines(self):
+        # One paragraph of many lines: under 8 blocks it is one partition's,
+        # over it is refused rather than read to the end by every block.
+        lines = "".join("Line %d of a paragraph,\n" % i for i in range(6000)).encode()
+        for encoding, name in (("utf-8", "zh-utf8.txt"), ("gbk", "zh-gbk.txt")):
+            with self.subTest(encoding=encoding):
+                paths = [self.write("wrapped-%s.txt" % encoding,
+                                    hard_wrapped(name, 150_000, encoding)),
+                         self.write("paragraph-%s.txt" % encoding, lines[:60_000])]
+                got = read_sentences(paths, encoding, blocksize=BLOCK, errors="replace",
+                                     wrapped=True).compute()
+                want = self.expected(paths, encoding, errors="replace", wrapped=True)
+                self.assertEqual(got, want)
+                self.assertNotEqual(want, self.expected(paths, encoding, errors="replace",
+                                                        reader=True))
+        path = self.write("long-paragraph.txt", lines)
+        with self.assertRaisesRegex(ValueError, "long-paragraph.txt has none in the 65536 bytes "
+                                                "after byte 8192"):
+            read_sentences(path, blocksize=BLOCK, wrapped=True).compute()
+        got = read_sentences(path, blocksize=None, wrapped=True).compute()
+        self.assertEqual(got, self.expected([path], "utf-8", wrapped=True))
+        bag = split_bag(dask.bag.from_sequence(["One\nline. Two\n\nThree"]), wrapped=True)
+        self.assertEqual(bag.compute(), ["One\nline.", "Two", "Three"])
+
     def test_a_missing_file_fails_with_its_name(self):
         missing = os.path.join(self.dir, "missing.txt")
         with self.assertRaisesRegex(FileNotFoundError, "missing.txt"):
@@ -176,7 +213,7 @@ class DaskTest(unittest.TestCase):
         text = "He met Zq. Smith there. Then left.\n" * 3000
         path = self.write("abbreviations.txt", text.encode())
         words = self.write("words.txt", b"Zq\n")
-        for given in (words, ["Zq"]):
+        for given in (words, ["Zq"], [("Zq", "title")]):
             with self.subTest(given=given):
                 got = read_sentences(path, blocksize=BLOCK, abbreviations=given).compute()
                 self.assertEqual(got, self.expected([path], "utf-8", abbreviations=given))

@@ -37,13 +37,14 @@ class SentenceTokenizerTest(unittest.TestCase):
         self.assertEqual(list(tokenizer.span_tokenize_sents(["A. B"])), [[(0, 2), (3, 4)]])
 
     def test_options_as_split_takes_them(self):
-        text = "他说：“好。”He met Zq. Smith there. Then left."
+        text = "他说：“好。”He met Zq. Smith there. Then\nleft."
         for encoding, options in (("utf-8", {"attach_closers": True}), ("gbk", {"reader": True}),
                                   ("gb18030", {"abbreviations": ["Zq"]}),
-                                  ("utf-8", {"abbreviations": (w for w in ["Zq"])})):
+                                  ("utf-8", {"abbreviations": (w for w in ["Zq"])}),
+                                  ("gbk", {"wrapped": True, "abbreviations": [("Zq", "title")]})):
             with self.subTest(encoding=encoding, options=options):
                 tokenizer = SentenceTokenizer(encoding, **options)
-                if "abbreviations" in options:
+                if isinstance(options.get("abbreviations"), type(w for w in [])):
                     options = {"abbreviations": ["Zq"]}  # the generator was kept as a tuple
                 want = varnel.split(text, encoding, **options)
                 for _ in range(2):  # the options serve every call
@@ -51,12 +52,15 @@ class SentenceTokenizerTest(unittest.TestCase):
                     spans = list(tokenizer.span_tokenize(text))
                     self.assertEqual([text[start:end] for start, end in spans], want)
         self.assertIn("He met Zq. Smith there.", SentenceTokenizer(abbreviations=["Zq"]).tokenize(text))
+        self.assertIn("Then\nleft.", SentenceTokenizer(wrapped=True).tokenize(text))
 
     def test_bad_options_fail_when_it_is_made(self):
         for encoding, options, error in (("latin-1", {}, ValueError),
                                          ("utf-8", {"abbreviations": ["no word"]}, ValueError),
                                          ("utf-8", {"abbreviations": "/no/such/file"},
-                                          FileNotFoundError)):
+                                          FileNotFoundError),
+                                         ("utf-8", {"abbreviations": [("Zq", "titel")]},
+                                          ValueError)):
             with self.subTest(encoding=encoding, options=options), self.assertRaises(error):
                 SentenceTokenizer(encoding, **options)
 

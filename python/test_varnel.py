@@ -139,7 +139,7 @@ class OptionsTest(unittest.TestCase):
 
     def test_functions_agree_under_every_option(self):
         for options in ({}, {"attach_closers": True}, {"reader": True},
-                        {"attach_closers": True, "reader": True}):
+                        {"attach_closers": True, "reader": True}, {"wrapped": True}):
             for encoding in ("utf-8", "gbk"):
                 with self.subTest(options=options, encoding=encoding):
                     data = self.TEXT.encode(encoding) * 3
@@ -170,8 +170,9 @@ class OptionsTest(unittest.TestCase):
                          ["Dr. Smith came.", "He sat."])
 
     def test_pieces_between_nuls_are_texts_of_their_own_under_every_option(self):
-        pieces = ["“你好。”他说。“再见！", "Dr. Smith came. He sat.", "什么？！《快乐！星期天》"]
-        for options in ({}, {"attach_closers": True}, {"reader": True}):
+        pieces = ["“你好。”他说。“再见！", "Dr. Smith came. He sat.", "什么？！《快乐！星期天》",
+                  "wrapped\nlines"]
+        for options in ({}, {"attach_closers": True}, {"reader": True}, {"wrapped": True}):
             for encoding in ("utf-8", "gbk"):
                 with self.subTest(options=options, encoding=encoding):
                     datas = [piece.encode(encoding) for piece in pieces]
@@ -262,8 +263,9 @@ class SplitFileTest(FilesTest):
                                          [s.decode(encoding) for s in want])
                         self.assertEqual(as_printed(got), varnel_split_output(path, encoding))
 
-    def test_a_long_line_is_cut_between_sentences(self):
-        # Memory stays within a few blocks on a file that is one long line.
+    def test_a_long_line_or_paragraph_is_cut_between_sentences(self):
+        # Memory stays within a few blocks on a file that is one long line,
+        # or in wrapped text one paragraph of many lines.
         class RecordingFile(io.BytesIO):
             largest = 0
 
@@ -271,12 +273,16 @@ class SplitFileTest(FilesTest):
                 RecordingFile.largest = max(RecordingFile.largest, size)
                 return super().read(size)
 
-        for encoding, sentence in (("utf-8", "Sentence %d. 还有一句！"), ("gbk", "第%d句。")):
-            with self.subTest(encoding=encoding):
+        cases = [("utf-8", "Sentence %d. 还有一句！", {}), ("gbk", "第%d句。", {}),
+                 ("utf-8", "Sentence %d runs\non. 还有一句！\n", {"wrapped": True}),
+                 ("gbk", "第%d\n句。", {"wrapped": True})]
+        for encoding, sentence, options in cases:
+            with self.subTest(encoding=encoding, options=options):
                 data = "".join(sentence % i for i in range(20000)).encode(encoding)
                 RecordingFile.largest = 0
-                got = list(varnel.split_file(RecordingFile(data), encoding, 1024, binary=True))
-                self.assertEqual(got, varnel.split(data, encoding))
+                got = list(varnel.split_file(RecordingFile(data), encoding, 1024, binary=True,
+                                             **options))
+                self.assertEqual(got, varnel.split(data, encoding, **options))
                 self.assertLess(RecordingFile.largest, 8 * 1024)
 
     def test_decoding_follows_errors_sentence_by_sentence(self):
@@ -384,6 +390,60 @@ class SplitFileTest(FilesTest):
                        {"block_size": 1.5}, {"block_size": 2**70}, {"block_size": True}):
             with self.subTest(kwargs), self.assertRaises(ValueError):
                 varnel.split_file(io.BytesIO(b"x"), **kwargs)
+
+
+class WrappedTest(FilesTest):
+    """Hard-wrapped text: a single line break inside a paragraph is a blank,
+    a blank line ends the sentence; the sentences keep their bytes."""
+
+    CASES = [
+        ("The meeting ran\nlong. Everyone\nleft at six.\n\nNext day it rained.",
+         ["The meeting ran\nlong.", "Everyone\nleft at six.", "Next day it rained."]),
+        # A line of blanks, an ideographic space among them, ends a paragraph.
+        ("他说今天\n不来了\n \u3000\n第二段。", ["他说今天\n不来了", "第二段。"]),
+        ("Items follow:\n1. First\n2. Second\n\nDone.",
+         ["Items follow:", "1. First", "2. Second", "Done."]),
+        # The reader mode comes with it.
+        ("Dr. Smith\ncame.", ["Dr. Smith\ncame."]),
+    ]
+
+    # Paragraphs of wrapped lines, blank lines of blanks and ideographic
+    # spaces, CJK characters on either side of a line break, and a NUL.
+    PARAGRAPHS = ("The meeting ran\nlong. Everyone\nleft at six.\n \t\n"
+                  "他说今天\n不来了。我们\n走吧\n\u3000\u3000\n"
+                  "Items follow:\n1. First\n2. Second\n\n\0“你好，\n朋友。”他说。\n\n")
+
+    def test_lines_join_and_blank_lines_end_sentences(self):
+        for text, want in self.CASES:
+            for encoding in ("utf-8", "gbk"):
+                for line_end in ("\n", "\r\n", "\r"):
+                    with self.subTest(text=text, encoding=encoding, line_end=line_end):
+                        got = varnel.split(text.replace("\n", line_end), encoding, wrapped=True)
+                        self.assertEqual(got, [s.replace("\n", line_end) for s in want])
+                        self.assertEqual(
+                            varnel.split(text.encode(encoding), encoding, wrapped=True),
+                            [s.encode(encoding) for s in want])
+
+    def test_split_file_gives_the_whole_at_every_block_size(self):
+        no_blank_line = "\n".join("Line %d of one paragraph. 第%d行，" % (i, i) for i in range(60))
+        # A stray lead byte (\xE4 in UTF-8, a lone GBK first byte \xA1) takes
+        # the line feed after it: the empty line after that is no blank line.
+        texts = [
+            ("utf-8", self.PARAGRAPHS.encode() * 3 + b"x\xE4\n\nEnd. "),
+            ("gbk", self.PARAGRAPHS.encode("gbk") * 3 + b"x\n\xA1\n\nEnd. "),
+            ("utf-8", self.PARAGRAPHS.replace("\n", "\r\n").encode() * 3),
+            ("gbk", self.PARAGRAPHS.replace("\n", "\r\n").encode("gbk") * 3),
+            ("utf-8", no_blank_line.encode()),
+            ("gbk", no_blank_line.replace("\n", "\r\n").encode("gbk")),
+        ]
+        for encoding, data in texts:
+            want = varnel.split(data, encoding, wrapped=True)
+            self.assertTrue(any(b"\n" in s.rstrip() for s in want))
+            for block_size in list(range(1, 14)) + [100, 1000]:
+                with self.subTest(data=data[:20], encoding=encoding, block_size=block_size):
+                    got = list(varnel.split_file(io.BytesIO(data), encoding, block_size,
+                                                 binary=True, wrapped=True))
+                    self.assertEqual(got, want)
 
 
 def encoded_split(text, encoding, **options):
@@ -534,7 +594,7 @@ class AbbreviationsTest(FilesTest):
         path = self.write("# words\nZq.\n\n")
         data = self.TEXT.encode()
         for given in (path, path.encode(), pathlib.Path(path), ["Zq"], ("Ab", "Zq."),
-                      (w for w in ["Zq"])):
+                      [("Zq", "may-end")], [["Zq", "title"], "Ab"], (w for w in ["Zq"])):
             with self.subTest(given=given):
                 got = {
                     "split": varnel.split(self.TEXT, abbreviations=given),
@@ -549,6 +609,19 @@ class AbbreviationsTest(FilesTest):
                     if function == "iter_split":
                         sentences = [s.decode() for s in sentences]
                     self.assertEqual(sentences, self.WITH, function)
+
+    def test_a_title_ends_no_sentence_where_a_word_that_may_end_one_does(self):
+        text = "Zq. The end."
+        for words, want in (([("Zq", "title")], ["Zq. The end."]),
+                            ([("Zq", "may-end")], ["Zq.", "The end."]),
+                            (["Zq"], ["Zq.", "The end."]),
+                            (self.write("Zq\ttitle\n"), ["Zq. The end."])):
+            for encoding in ("utf-8", "gbk"):
+                with self.subTest(words=words, encoding=encoding):
+                    self.assertEqual(varnel.split(text, encoding, abbreviations=words), want)
+                    got = varnel.split_file(io.BytesIO(text.encode(encoding)), encoding, 3,
+                                            abbreviations=words)
+                    self.assertEqual(list(got), want)
 
     def test_a_file_that_changes_is_read_again(self):
         path = self.write("Zq\n")
@@ -571,13 +644,18 @@ class AbbreviationsTest(FilesTest):
         with self.assertRaisesRegex(ValueError, "words.txt:2"):
             varnel.split("x", abbreviations=bad)
         for words, error in ((["two words"], ValueError), (["a" * 40], ValueError),
-                             ([b"Zq"], TypeError), ([1], TypeError), (42, TypeError)):
+                             ([b"Zq"], TypeError), ([1], TypeError), (42, TypeError),
+                             ([("Zq", "titel")], ValueError), ([("Zq", None)], TypeError),
+                             ([("Zq",)], ValueError), ([("Zq", "title", "x")], ValueError),
+                             ([(b"Zq", "title")], TypeError), ([("no word", "title")], ValueError)):
             for function in (varnel.split, varnel.iter_split, varnel.spans):
                 with self.subTest(words=words, function=function.__name__), \
                         self.assertRaises(error):
                     function("x", abbreviations=words)
         with self.assertRaises(ValueError):
             varnel.split_file(io.BytesIO(b"x"), abbreviations=["no word"])
+        with self.assertRaisesRegex(ValueError, "'titel' is no kind"):
+            varnel.split("x", abbreviations=["Ab", ("Zq", "titel")])
 
 
 class ErrorsTest(unittest.TestCase):

@@ -14,10 +14,12 @@
 namespace {
 
 using varnel_host::FirstLineCut;
+using varnel_host::FirstParagraphCut;
 using varnel_host::LastLineCut;
 using varnel_host::LastMarkCut;
 using varnel_host::LastParagraphCut;
 using varnel_host::LineFeedContext;
+using varnel_host::ParagraphContext;
 
 // A cut search's expected result on a text from nFrom.
 struct CutCase {
@@ -42,6 +44,18 @@ std::string RandomCutText(std::mt19937& random, size_t nSize) {
     static const char kBytes[] = {'a', '\n', '\0', '\xC4', '\xE4', '\xF0', '\xFC', '\x80', '@'};
     std::string sText;
     for (size_t i = 0; i < nSize; ++i) sText += kBytes[random() % sizeof kBytes];
+    return sText;
+}
+
+// Texts of the bytes that decide paragraph cuts: line feeds, blanks, CR, the
+// ideographic spaces (E3 80 80 in UTF-8, A1 A1 in GBK) whole and in pieces,
+// lead bytes, ASCII, and now and then a NUL.
+std::string RandomParagraphText(std::mt19937& random, size_t nSize) {
+    static const char* const kPieces[] = {"a",        "\n",   " ",    "\r",   "\xE3\x80\x80",
+                                          "\xA1\xA1", "\xA1", "\x80", "\xE4", "\xC4"};
+    std::string sText;
+    while (sText.size() < nSize) sText += kPieces[random() % (sizeof kPieces / sizeof *kPieces)];
+    if (!sText.empty() && random() % 4 == 0) sText[random() % sText.size()] = '\0';
     return sText;
 }
 
@@ -105,29 +119,6 @@ TEST(BlockCuts, LastLineCutFindsALineFeedAnywhere) {
     }
 }
 
-// The first cut from any position is a cut that LastLineCut, which searches
-// backwards, finds too, with none between.
-TEST(BlockCuts, FirstLineCutAgreesWithLastLineCut) {
-    std::mt19937 random(7);
-    for (int nText = 0; nText < 2000; ++nText) {
-        std::string sText = RandomCutText(random, 1 + random() % 24);
-        const char* p = sText.data();
-        size_t n = sText.size();
-        for (int nEncode : {0, 1}) {
-            for (size_t nFrom = 0; nFrom < n; ++nFrom) {
-                SCOPED_TRACE(testing::PrintToString(sText) + " from " + std::to_string(nFrom));
-                size_t nCut = FirstLineCut(p, nFrom, n, nEncode);
-                if (nCut == 0) {
-                    EXPECT_EQ(LastLineCut(p, nFrom, n, nEncode), 0u);
-                    continue;
-                }
-                EXPECT_EQ(LastLineCut(p, nFrom, nCut, nEncode), nCut);
-                EXPECT_EQ(LastLineCut(p, nFrom, nCut - 1, nEncode), 0u);
-            }
-        }
-    }
-}
-
 // Whatever lies before the bytes that LineFeedContext names, a line feed
 // right after them is judged alike with or without it.
 TEST(BlockCuts, LineFeedContextHoldsWhatDecides) {
@@ -173,6 +164,72 @@ TEST(BlockCuts, LastParagraphCutTakesLineFeedsThatEndABlankLine) {
         {"only after nFrom, read before it", "a\n\nb", 1, 2, 3},
     };
     ExpectCuts(LastParagraphCut, kCases);
+}
+
+// The first cut from any position is a cut that the search backwards finds
+// too, with none between: line cuts, and paragraph cuts in wrapped text.
+TEST(BlockCuts, FirstCutsAgreeWithLastCuts) {
+    using Cut = size_t (*)(const char*, size_t, size_t, int);
+    using MakeText = std::string (*)(std::mt19937&, size_t);
+    const struct {
+        const char* sName;
+        Cut first;
+        Cut last;
+        MakeText make;
+    } kSearches[] = {
+        {"line", FirstLineCut, LastLineCut, RandomCutText},
+        {"paragraph", FirstParagraphCut, LastParagraphCut, RandomParagraphText},
+    };
+    std::mt19937 random(7);
+    for (const auto& search : kSearches) {
+        for (int nText = 0; nText < 2000; ++nText) {
+            std::string sText = search.make(random, 1 + random() % 24);
+            const char* p = sText.data();
+            size_t n = sText.size();
+            for (int nEncode : {0, 1}) {
+                for (size_t nFrom = 0; nFrom < n; ++nFrom) {
+                    SCOPED_TRACE(std::string(search.sName) + " " + testing::PrintToString(sText) +
+                                 " from " + std::to_string(nFrom));
+                    size_t nCut = search.first(p, nFrom, n, nEncode);
+                    if (nCut == 0) {
+                        EXPECT_EQ(search.last(p, nFrom, n, nEncode), 0u);
+                        continue;
+                    }
+                    EXPECT_EQ(search.last(p, nFrom, nCut, nEncode), nCut);
+                    EXPECT_EQ(search.last(p, nFrom, nCut - 1, nEncode), 0u);
+                }
+            }
+        }
+    }
+}
+
+// Whatever lies before the bytes that ParagraphContext names, every paragraph
+// cut at or after the end of the bytes given is found alike with or without it.
+TEST(BlockCuts, ParagraphContextHoldsWhatDecides) {
+    std::mt19937 random(17);
+    for (int nText = 0; nText < 5000; ++nText) {
+        std::string sBefore = RandomParagraphText(random, random() % 12);
+        std::string sText = RandomParagraphText(random, random() % 12);
+        std::string sAfter = RandomParagraphText(random, 1 + random() % 8) + "\n";
+        for (int nEncode : {0, 1}) {
+            size_t nContext = ParagraphContext(sText.data(), sText.size(), nEncode);
+            ASSERT_LE(nContext, sText.size());
+            if (nContext == 0) continue;
+            std::string sWhole = sBefore + sText + sAfter;
+            std::string sKept = sText.substr(nContext) + sAfter;
+            SCOPED_TRACE(testing::PrintToString(sWhole) + " keeps " +
+                         testing::PrintToString(sKept));
+            size_t nWholeFrom = sBefore.size() + sText.size(), nKeptFrom = sText.size() - nContext;
+            size_t nWhole = FirstParagraphCut(sWhole.data(), nWholeFrom, sWhole.size(), nEncode);
+            size_t nKept = FirstParagraphCut(sKept.data(), nKeptFrom, sKept.size(), nEncode);
+            EXPECT_EQ(nWhole == 0 ? 0 : nWhole - nWholeFrom, nKept == 0 ? 0 : nKept - nKeptFrom);
+        }
+    }
+    // A line of blanks keeps the line feed in front of it and its context.
+    EXPECT_EQ(ParagraphContext("abcdefgh\n \xE3\x80\x80", 13, 1), 3u);
+    EXPECT_EQ(ParagraphContext("abcdefgh \r", 10, 1), 5u);
+    EXPECT_EQ(ParagraphContext("  \xA1\xA1", 4, 0), 0u);
+    EXPECT_EQ(ParagraphContext("ab\xC4\xE3\n\xA1\xA1", 7, 0), 2u);
 }
 
 TEST(BlockCuts, LastMarkCutTakesEndMarksThatAreCharacters) {

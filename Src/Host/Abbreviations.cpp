@@ -63,12 +63,6 @@ struct Word {
     Abbreviations::Kind kind = Abbreviations::kNone;
 };
 
-Abbreviations::Kind KindNamed(std::string_view sName) {
-    if (sName == "title") return Abbreviations::kTitle;
-    if (sName == "may-end") return Abbreviations::kMayEnd;
-    return Abbreviations::kNone;
-}
-
 // A line of a list: a word, alone or followed by a tab and its kind. word.kind
 // stays kNone for a blank line or a comment; false, with sError set, when
 // the line is at fault. bCut: the line was longer than what is given.
@@ -82,7 +76,7 @@ bool ParseLine(std::string_view sLine, bool bCut, Word& word, std::string& sErro
         sKind = Trim(sTrimmed.substr(nTab + 1));
     }
     if (!sWord.empty() && sWord.back() == '.') sWord.remove_suffix(1);
-    word.kind = KindNamed(sKind);
+    word.kind = Abbreviations::KindNamed(sKind);
     if (!bCut && IsWord(sWord) && word.kind != Abbreviations::kNone) {
         word.sWord = sWord;
         return true;
@@ -193,6 +187,12 @@ bool Abbreviations::Load(const char* sPath, std::string& sError) {
     if (!bOk) return false;
     for (const Word& word : vWords) Add(word.sWord, word.kind);
     return true;
+}
+
+Abbreviations::Kind Abbreviations::KindNamed(std::string_view sName) {
+    if (sName == "title") return kTitle;
+    if (sName == "may-end") return kMayEnd;
+    return kNone;
 }
 
 bool Abbreviations::AddWord(std::string_view sWord, Kind kind) {

@@ -39,6 +39,9 @@ class Abbreviations {
     // first 60 bytes, control bytes and bytes of 0x80 and above as \xNN.
     bool Load(const char* sPath, std::string& sError);
 
+    // The kind a list names "title" or "may-end"; kNone for any other name.
+    static Kind KindNamed(std::string_view sName);
+
     // Adds one word, with or without its final '.', of the kind kind (kTitle
     // or kMayEnd). False, adding nothing, when it is no word as Load takes
     // them or the kind is kNone.

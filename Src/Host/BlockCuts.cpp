@@ -1,5 +1,6 @@
 #include "BlockCuts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -58,6 +59,19 @@ bool EndsBlankLine(const unsigned char* p, size_t i, int nEncode) {
         }
     }
     return false;
+}
+
+// Whether c may be a byte of a blank that EndsBlankLine steps over.
+bool MayBeBlankByte(unsigned char c, int nEncode) {
+    if (c == ' ' || c == '\t' || c == '\r') return true;
+    return nEncode == VN_ENCODE_UTF8 ? c == 0xE3 || c == 0x80 : c == 0xA1;
+}
+
+// Whether p[i], a NUL or a line feed, is a cut: a blank line's end with
+// bBlankLine.
+bool CutAt(const unsigned char* p, size_t i, int nEncode, bool bBlankLine) {
+    if (p[i] == 0) return true;
+    return StartsCharacter(p, i, nEncode) && (!bBlankLine || EndsBlankLine(p, i, nEncode));
 }
 
 // The last bytes of the end marks but '.' in either encoding, and the NUL:
@@ -120,11 +134,18 @@ size_t LastCut(const char* sText, size_t nFrom, size_t n, int nEncode, bool bBla
     for (size_t nEnd = n; nEnd > nFrom;) {
         size_t nAfter = AfterLastLineEnd(sText, nFrom, nEnd);
         if (nAfter == 0) return 0;
-        size_t i = nAfter - 1;
-        if (p[i] == 0) return nAfter;
-        if (StartsCharacter(p, i, nEncode) && (!bBlankLine || EndsBlankLine(p, i, nEncode)))
-            return nAfter;
-        nEnd = i;
+        if (CutAt(p, nAfter - 1, nEncode, bBlankLine)) return nAfter;
+        nEnd = nAfter - 1;
+    }
+    return 0;
+}
+
+// After the first NUL, or line feed that is a character boundary and, with
+// bBlankLine, ends a blank line, in p[nFrom..n); 0 when there is none.
+size_t FirstCut(const char* sText, size_t nFrom, size_t n, int nEncode, bool bBlankLine) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    for (size_t i = nFrom; i < n; ++i) {
+        if ((p[i] == '\0' || p[i] == '\n') && CutAt(p, i, nEncode, bBlankLine)) return i + 1;
     }
     return 0;
 }
@@ -152,18 +173,34 @@ size_t LastMarkCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
     return 0;
 }
 
-size_t FirstLineCut(const char* sText, size_t nFrom, size_t n, int nEncode) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
-    for (size_t i = nFrom; i < n; ++i) {
-        if (p[i] == '\0' || (p[i] == '\n' && StartsCharacter(p, i, nEncode))) return i + 1;
-    }
-    return 0;
+size_t FirstLineCut(const char* p, size_t nFrom, size_t n, int nEncode) {
+    return FirstCut(p, nFrom, n, nEncode, false);
+}
+
+size_t FirstParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode) {
+    return FirstCut(p, nFrom, n, nEncode, true);
 }
 
 size_t LineFeedContext(const char* sText, size_t n, int nEncode) {
     if (nEncode != VN_ENCODE_UTF8)
         return n - GbkHighRun(reinterpret_cast<const unsigned char*>(sText), n);
     return n > kUtf8LookBack ? n - kUtf8LookBack : 0;
+}
+
+// The search for a blank line's start, from p[n] or any byte after it, cannot
+// step over a byte that is part of no blank: it stops at the last line feed
+// in front of the bytes that may be blanks, and reads at most an ideographic
+// space's bytes past any other byte.
+size_t ParagraphContext(const char* sText, size_t n, int nEncode) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(sText);
+    size_t i = n;
+    while (i > 0 && p[i - 1] != '\n' && MayBeBlankByte(p[i - 1], nEncode)) --i;
+    if (i == 0) return 0;
+    size_t nSpace = nEncode == VN_ENCODE_UTF8 ? 3 : 2;
+    size_t nSearch = p[i - 1] == '\n' ? LineFeedContext(sText, i - 1, nEncode)
+                     : i >= nSpace    ? i - nSpace
+                                      : 0;
+    return std::min(LineFeedContext(sText, n, nEncode), nSearch);
 }
 
 }  // namespace varnel_host

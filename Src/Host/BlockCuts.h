@@ -38,6 +38,17 @@ size_t LineFeedContext(const char* p, size_t n, int nEncode);
 // boundary).
 size_t LastParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode);
 
+// The shortest prefix of p[0..n) that ends at such a cut at or after p[nFrom];
+// 0 when there is none.
+size_t FirstParagraphCut(const char* p, size_t nFrom, size_t n, int nEncode);
+
+// ParagraphContext is LineFeedContext for such cuts: where the bytes of
+// p[0..n) start that decide whether a line feed at p[n] or after it ends a
+// blank line (with the blanks at p's end, the line feed in front of them and
+// what decides whether it is a character); 0 when the bytes before p[0], if
+// there are any, may decide too.
+size_t ParagraphContext(const char* p, size_t n, int nEncode);
+
 // LastParagraphCut for wrapped text, else LastLineCut.
 size_t LastBlockCut(const char* p, size_t nFrom, size_t n, int nEncode, bool bWrapped);
 

@@ -74,32 +74,65 @@ bool LoadFile(PyObject* pPath, std::shared_ptr<const Abbreviations>& pList) {
     return true;
 }
 
+// The UTF-8 of a str, or null with TypeError naming sWhat.
+const char* Utf8Of(PyObject* pObject, const char* sWhat, Py_ssize_t& nSize) {
+    if (PyUnicode_Check(pObject)) return PyUnicode_AsUTF8AndSize(pObject, &nSize);
+    PyErr_Format(PyExc_TypeError, "varnel: %s is a str, not %.100s", sWhat,
+                 Py_TYPE(pObject)->tp_name);
+    return nullptr;
+}
+
+// The kind that pKind names, or kNone with an error set.
+Abbreviations::Kind KindOf(PyObject* pKind) {
+    Py_ssize_t nSize;
+    const char* sKind = Utf8Of(pKind, "an abbreviation's kind", nSize);
+    if (!sKind) return Abbreviations::kNone;
+    Abbreviations::Kind kind = Abbreviations::KindNamed({sKind, static_cast<size_t>(nSize)});
+    if (kind == Abbreviations::kNone)
+        PyErr_Format(PyExc_ValueError,
+                     "varnel: %R is no kind of abbreviation: use 'title' or 'may-end'", pKind);
+    return kind;
+}
+
+// Adds a word, or a (word, kind) pair; false with an error set.
+bool AddEntry(PyObject* pEntry, Abbreviations& list) {
+    PyObject* pWord = pEntry;
+    Abbreviations::Kind kind = Abbreviations::kMayEnd;  // a word given alone
+    if (PyTuple_Check(pEntry) || PyList_Check(pEntry)) {
+        if (PySequence_Size(pEntry) != 2) {
+            PyErr_Format(PyExc_ValueError,
+                         "varnel: %R is no abbreviation: a word or a (word, kind) pair", pEntry);
+            return false;
+        }
+        pWord = PySequence_Fast_GET_ITEM(pEntry, 0);
+        kind = KindOf(PySequence_Fast_GET_ITEM(pEntry, 1));
+        if (kind == Abbreviations::kNone) return false;
+    }
+    Py_ssize_t nSize;
+    const char* sWord = Utf8Of(pWord, "an abbreviation", nSize);
+    if (!sWord) return false;
+    if (list.AddWord({sWord, static_cast<size_t>(nSize)}, kind)) return true;
+    PyErr_Format(PyExc_ValueError,
+                 "varnel: %R is no abbreviation: letters with single periods between them, up "
+                 "to 31 bytes",
+                 pWord);
+    return false;
+}
+
 bool AddWords(PyObject* pWords, Abbreviations& list) {
     PyObject* pIterator = PyObject_GetIter(pWords);
     if (!pIterator) {
         PyErr_Format(PyExc_TypeError,
-                     "varnel: abbreviations must be a path or an iterable of words, not %.100s",
+                     "varnel: abbreviations must be a path or an iterable of words or (word, "
+                     "kind) pairs, not %.100s",
                      Py_TYPE(pWords)->tp_name);
         return false;
     }
     bool bOk = true;
-    PyObject* pWord;
-    while (bOk && (pWord = PyIter_Next(pIterator))) {
-        Py_ssize_t nSize;
-        const char* sWord =
-            PyUnicode_Check(pWord) ? PyUnicode_AsUTF8AndSize(pWord, &nSize) : nullptr;
-        if (!PyUnicode_Check(pWord)) {
-            PyErr_Format(PyExc_TypeError, "varnel: an abbreviation is a str, not %.100s",
-                         Py_TYPE(pWord)->tp_name);
-        } else if (sWord &&
-                   !list.AddWord({sWord, static_cast<size_t>(nSize)}, Abbreviations::kMayEnd)) {
-            PyErr_Format(PyExc_ValueError,
-                         "varnel: %R is no abbreviation: letters with single periods between "
-                         "them, up to 31 bytes",
-                         pWord);
-        }
-        bOk = !PyErr_Occurred();
-        Py_DECREF(pWord);
+    PyObject* pEntry;
+    while (bOk && (pEntry = PyIter_Next(pIterator))) {
+        bOk = AddEntry(pEntry, list);
+        Py_DECREF(pEntry);
     }
     Py_DECREF(pIterator);
     return bOk && !PyErr_Occurred();
@@ -127,6 +160,7 @@ struct Options {
     PyObject* pEncoding = nullptr;
     int bAttachClosers = 0;
     int bReader = 0;
+    int bWrapped = 0;
     PyObject* pAbbreviations = nullptr;
 };
 
@@ -136,6 +170,7 @@ bool ToSettings(const Options& given, bool bAllowAuto, Settings& settings) {
         return false;
     settings.options.bAttachClosers = given.bAttachClosers != 0;
     settings.options.bReader = given.bReader != 0;
+    settings.options.bWrapped = given.bWrapped != 0;  // the reader mode comes with it
     if (!given.pAbbreviations || given.pAbbreviations == Py_None) return true;
     return ParseAbbreviations(given.pAbbreviations, settings);
 }
@@ -158,27 +193,27 @@ bool ParseEncoding(PyObject* pName, bool bAllowAuto, Encoding& encoding) {
 
 bool ParseTextCall(PyObject* pArgs, PyObject* pKeywords, const char* sFunction, const char* sFirst,
                    PyObject*& pText, Settings& settings) {
-    const char* const kNames[] = {sFirst,   "encoding",      "attach_closers",
-                                  "reader", "abbreviations", nullptr};
-    std::string sFormat = std::string("O|O$ppO:") + sFunction;
+    const char* const kNames[] = {sFirst,    "encoding",      "attach_closers", "reader",
+                                  "wrapped", "abbreviations", nullptr};
+    std::string sFormat = std::string("O|O$pppO:") + sFunction;
     Options given;
     if (!PyArg_ParseTupleAndKeywords(pArgs, pKeywords, sFormat.c_str(), const_cast<char**>(kNames),
                                      &pText, &given.pEncoding, &given.bAttachClosers,
-                                     &given.bReader, &given.pAbbreviations))
+                                     &given.bReader, &given.bWrapped, &given.pAbbreviations))
         return false;
     return ToSettings(given, false, settings);
 }
 
 bool ParseStreamCall(PyObject* pArgs, PyObject* pKeywords, const char* sFunction,
                      Settings& settings, bool& bStreamStart) {
-    const char* const kNames[] = {"encoding",      "attach_closers", "reader",
+    const char* const kNames[] = {"encoding",      "attach_closers", "reader", "wrapped",
                                   "abbreviations", "stream_start",   nullptr};
-    std::string sFormat = std::string("O|$ppOp:") + sFunction;
+    std::string sFormat = std::string("O|$pppOp:") + sFunction;
     Options given;
     int bStart = 1;
     if (!PyArg_ParseTupleAndKeywords(pArgs, pKeywords, sFormat.c_str(), const_cast<char**>(kNames),
                                      &given.pEncoding, &given.bAttachClosers, &given.bReader,
-                                     &given.pAbbreviations, &bStart))
+                                     &given.bWrapped, &given.pAbbreviations, &bStart))
         return false;
     bStreamStart = bStart != 0;
     return ToSettings(given, true, settings);

@@ -32,13 +32,13 @@ struct Settings {
 bool ParseEncoding(PyObject* pName, bool bAllowAuto, Encoding& encoding);
 
 // (text, encoding="utf-8", *, attach_closers=False, reader=False,
-// abbreviations=None) of the function sFunction, whose first argument is
+// wrapped=False, abbreviations=None) of the function sFunction, whose first argument is
 // named sFirst; "auto" is no encoding here. False with an error set.
 bool ParseTextCall(PyObject* pArgs, PyObject* pKeywords, const char* sFunction, const char* sFirst,
                    PyObject*& pText, Settings& settings);
 
-// (encoding, *, attach_closers=False, reader=False, abbreviations=None,
-// stream_start=True) of a splitter for a stream, where "auto" is an encoding;
+// (encoding, *, attach_closers=False, reader=False, wrapped=False,
+// abbreviations=None, stream_start=True) of a splitter for a stream, where "auto" is an encoding;
 // stream_start says whether the bytes it gets start the stream (rather than
 // a part of it). False with an error set.
 bool ParseStreamCall(PyObject* pArgs, PyObject* pKeywords, const char* sFunction,

@@ -280,27 +280,34 @@ int SwitchOf(PyObject* pName) {
 
 PyObject* CreateBlockSplitterType() { return PyType_FromSpec(&kSpec); }
 
-PyObject* FirstLineCut(PyObject*, PyObject* pArgs) {
+PyObject* FirstBlockCut(PyObject*, PyObject* pArgs) {
     const char* p;
     Py_ssize_t n, nStart;
     PyObject* pEncoding;
-    if (!PyArg_ParseTuple(pArgs, "y#nO:first_line_cut", &p, &n, &nStart, &pEncoding))
+    int bWrapped;
+    if (!PyArg_ParseTuple(pArgs, "y#nOp:first_block_cut", &p, &n, &nStart, &pEncoding, &bWrapped))
         return nullptr;
     int nEncode = SwitchOf(pEncoding);
     if (nEncode < 0) return nullptr;
     size_t nFrom = nStart < 0 ? 0 : static_cast<size_t>(nStart);
-    size_t nCut = varnel_host::FirstLineCut(p, nFrom, static_cast<size_t>(n), nEncode);
+    size_t nCut = bWrapped
+                      ? varnel_host::FirstParagraphCut(p, nFrom, static_cast<size_t>(n), nEncode)
+                      : varnel_host::FirstLineCut(p, nFrom, static_cast<size_t>(n), nEncode);
     return nCut > 0 ? PyLong_FromSize_t(nCut) : PyLong_FromLong(-1);
 }
 
-PyObject* LineFeedContext(PyObject*, PyObject* pArgs) {
+PyObject* BlockCutContext(PyObject*, PyObject* pArgs) {
     const char* p;
     Py_ssize_t n;
     PyObject* pEncoding;
-    if (!PyArg_ParseTuple(pArgs, "y#O:line_feed_context", &p, &n, &pEncoding)) return nullptr;
+    int bWrapped;
+    if (!PyArg_ParseTuple(pArgs, "y#Op:block_cut_context", &p, &n, &pEncoding, &bWrapped))
+        return nullptr;
     int nEncode = SwitchOf(pEncoding);
     if (nEncode < 0) return nullptr;
-    return PyLong_FromSize_t(varnel_host::LineFeedContext(p, static_cast<size_t>(n), nEncode));
+    size_t nSize = static_cast<size_t>(n);
+    return PyLong_FromSize_t(bWrapped ? varnel_host::ParagraphContext(p, nSize, nEncode)
+                                      : varnel_host::LineFeedContext(p, nSize, nEncode));
 }
 
 PyObject* DetectEncoding(PyObject*, PyObject* pHead) {

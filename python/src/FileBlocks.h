@@ -13,7 +13,7 @@ namespace varnel_python {
 // Creates the type varnel._varnel.BlockSplitter; null with an error set.
 //
 // BlockSplitter(encoding, *, attach_closers=False, reader=False,
-// abbreviations=None, stream_start=True) serves one stream, one call at a
+// wrapped=False, abbreviations=None, stream_start=True) serves one stream, one call at a
 // time. encoding may be "auto": the stream's first 64 KiB decide. When the
 // bytes start the stream (stream_start) and it is UTF-8, a byte-order mark
 // in front is dropped.
@@ -30,16 +30,17 @@ namespace varnel_python {
 // of the encoding: "auto" until the first bytes decide.
 PyObject* CreateBlockSplitterType();
 
-// first_line_cut(window, start, encoding) -> int: the position in the bytes
-// window right after the first NUL or line feed at or after start that is a
-// safe cut (a line feed that is certainly a character boundary), or -1. The
-// window must start with the bytes that line_feed_context keeps.
-PyObject* FirstLineCut(PyObject* pModule, PyObject* pArgs);
+// first_block_cut(window, start, encoding, wrapped) -> int: the position in
+// the bytes window right after the first safe cut at or after start, or -1: a
+// NUL, or a line feed that is certainly a character boundary and, in wrapped
+// text, ends a blank line. The window must start with the bytes that
+// block_cut_context keeps.
+PyObject* FirstBlockCut(PyObject* pModule, PyObject* pArgs);
 
-// line_feed_context(window, encoding) -> int: where the bytes of the window
-// start that decide whether a line feed right after it is a character; 0
-// when those before the window may decide too.
-PyObject* LineFeedContext(PyObject* pModule, PyObject* pArgs);
+// block_cut_context(window, encoding, wrapped) -> int: where the bytes of the
+// window start that decide whether a line feed right after it, or later, is
+// such a cut; 0 when those before the window may decide too.
+PyObject* BlockCutContext(PyObject* pModule, PyObject* pArgs);
 
 // detect_encoding(head) -> "utf-8" or "gbk": the encoding of a file whose
 // first bytes (64 KiB, or the whole file when it is shorter) are head.

@@ -51,7 +51,7 @@ PyMethodDef kMethods[] = {
     {"split", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(Split)),
      METH_VARARGS | METH_KEYWORDS,
      "split(text, encoding='utf-8', *, attach_closers=False, reader=False,\n"
-     "abbreviations=None)\n--\n\n"
+     "wrapped=False, abbreviations=None)\n--\n\n"
      "The sentences of text, in order, as a list.\n\n"
      "A str gives str: its sentences in encoding ('utf-8', 'gbk' or 'gb18030', and\n"
      "their aliases), whose characters it must be able to hold. bytes, bytearray,\n"
@@ -60,35 +60,41 @@ PyMethodDef kMethods[] = {
      "in front of it. A NUL ends a text: what follows it is split as a text of its\n"
      "own. In UTF-8 a byte-order mark at the start belongs to no sentence.\n\n"
      "attach_closers keeps closing quotes and brackets with the sentence they\n"
-     "close; reader cuts where a reader would; abbreviations (a path of a file of\n"
-     "words, one a line, or an iterable of words) adds to the reader's list of\n"
-     "words that a '.' does not end, and implies reader.\n\n"
+     "close; reader cuts where a reader would; wrapped reads hard-wrapped text\n"
+     "(a single line break inside a paragraph is a blank, a blank line ends a\n"
+     "sentence; the sentences keep their line breaks) and implies reader;\n"
+     "abbreviations (a path of a file of words, one a line, or an iterable of\n"
+     "words and of (word, kind) pairs, kind 'title' or 'may-end', the kind of a\n"
+     "word given alone) adds to the reader's list of words that a '.' does not\n"
+     "end, and implies reader.\n\n"
      "Raises TypeError for other types, ValueError for another encoding or a word\n"
-     "that is no abbreviation, OSError for an abbreviations file that cannot be\n"
-     "read, and UnicodeEncodeError for a str that the encoding cannot hold."},
+     "that is no abbreviation or a kind that is none, OSError for an abbreviations\n"
+     "file that cannot be read, and UnicodeEncodeError for a str that the encoding\n"
+     "cannot hold."},
     {"iter_split", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(IterSplit)),
      METH_VARARGS | METH_KEYWORDS,
      "iter_split(text, encoding='utf-8', *, attach_closers=False, reader=False,\n"
-     "abbreviations=None)\n--\n\n"
+     "wrapped=False, abbreviations=None)\n--\n\n"
      "An iterator over the sentences that split() gives, made one at a time.\n\n"
      "The text is split when the iterator is made, so errors are raised then; a\n"
      "sentence object is made only when the iterator is asked for it."},
     {"spans", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(Spans)),
      METH_VARARGS | METH_KEYWORDS,
      "spans(data, encoding='utf-8', *, attach_closers=False, reader=False,\n"
-     "abbreviations=None)\n--\n\n"
+     "wrapped=False, abbreviations=None)\n--\n\n"
      "The sentences of data as offsets into it, without an object a sentence.\n\n"
      "Returns array('Q') holding start and end of each sentence in turn, the\n"
      "sentences of split(data): data[a[2*i]:a[2*i+1]] is sentence i. The offsets\n"
      "are bytes for bytes-like data, characters for a str."},
-    {"first_line_cut", FirstLineCut, METH_VARARGS,
-     "first_line_cut(window, start, encoding)\n--\n\n"
-     "The position right after the first safe line cut (a NUL, or a line feed that\n"
-     "is certainly a character boundary) at or after start in window, or -1."},
-    {"line_feed_context", LineFeedContext, METH_VARARGS,
-     "line_feed_context(window, encoding)\n--\n\n"
+    {"first_block_cut", FirstBlockCut, METH_VARARGS,
+     "first_block_cut(window, start, encoding, wrapped)\n--\n\n"
+     "The position right after the first safe cut (a NUL, or a line feed that is\n"
+     "certainly a character boundary and, when wrapped, ends a blank line) at or\n"
+     "after start in window, or -1."},
+    {"block_cut_context", BlockCutContext, METH_VARARGS,
+     "block_cut_context(window, encoding, wrapped)\n--\n\n"
      "Where the bytes of window start that decide whether a line feed right after\n"
-     "it is a character; 0 when bytes before the window may decide too."},
+     "it, or later, is a safe cut; 0 when bytes before the window may decide too."},
     {"detect_encoding", DetectEncoding, METH_O,
      "detect_encoding(head)\n--\n\n"
      "'utf-8' when the first 64 KiB of a file, head, are well-formed UTF-8, else\n"

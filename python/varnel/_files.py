@@ -2,19 +2,21 @@
 
 import os
 import sys
-from typing import BinaryIO, Iterable, Iterator, Optional, Union
+from typing import BinaryIO, Iterable, Iterator, Optional, Tuple, Union
 
 from . import _varnel
 
 PathOrFile = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", BinaryIO]
-Abbreviations = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", Iterable[str]]
+# A path of a file of words, or words and (word, kind) pairs.
+Abbreviations = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]",
+                      Iterable[Union[str, Tuple[str, str]]]]
 
 _DEFAULT_BLOCK = 1 << 20
 
 
 def split_file(file: PathOrFile, encoding: str = "utf-8", block_size: int = _DEFAULT_BLOCK, *,
                errors: str = "strict", binary: bool = False, attach_closers: bool = False,
-               reader: bool = False,
+               reader: bool = False, wrapped: bool = False,
                abbreviations: Optional[Abbreviations] = None) -> "_SentenceFile":
     """An iterator over the sentences of a file, in order.
 
@@ -31,9 +33,10 @@ def split_file(file: PathOrFile, encoding: str = "utf-8", block_size: int = _DEF
     UTF-8 a byte-order mark at the start is dropped. The options are split()'s.
 
     The file is read block_size bytes at a time and split in parts that end
-    at a NUL, at a line feed that is certainly a character boundary, or in a
-    long line between two sentences that nothing that follows can change, so
-    memory stays within a few blocks and about twice the longest sentence.
+    at a NUL, at a line feed that is certainly a character boundary (in
+    wrapped text, one that ends a blank line), or in a long line or paragraph
+    between two sentences that nothing that follows can change, so memory
+    stays within a few blocks and about twice the longest sentence.
     The iterator is also a context manager that closes the file it opened.
 
     Raises ValueError for another encoding, a word that is no abbreviation,
@@ -41,7 +44,7 @@ def split_file(file: PathOrFile, encoding: str = "utf-8", block_size: int = _DEF
     the file when it cannot be opened or read, TypeError when file is
     neither a path nor a binary file.
     """
-    options = {"attach_closers": attach_closers, "reader": reader,
+    options = {"attach_closers": attach_closers, "reader": reader, "wrapped": wrapped,
                "abbreviations": abbreviations}
     return _SentenceFile(file, encoding, block_size, errors, binary, options)
 
@@ -56,7 +59,7 @@ def check_block_size(block_size, name="block_size"):
 
 def kept_abbreviations(abbreviations):
     """abbreviations as they can be used again and again (and pickled): the
-    words of an iterable in a tuple; a path or None as it is."""
+    words and pairs of an iterable in a tuple; a path or None as it is."""
     if abbreviations is None or isinstance(abbreviations, (str, bytes, os.PathLike)):
         return abbreviations
     return tuple(abbreviations)

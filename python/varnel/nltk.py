@@ -31,9 +31,10 @@ class SentenceTokenizer(TokenizerI):
     """
 
     def __init__(self, encoding: str = "utf-8", *, attach_closers: bool = False,
-                 reader: bool = False, abbreviations: Optional[Abbreviations] = None):
+                 reader: bool = False, wrapped: bool = False,
+                 abbreviations: Optional[Abbreviations] = None):
         self._encoding = encoding
-        self._options = {"attach_closers": attach_closers, "reader": reader,
+        self._options = {"attach_closers": attach_closers, "reader": reader, "wrapped": wrapped,
                          "abbreviations": kept_abbreviations(abbreviations)}
         split("", encoding, **self._options)
 
