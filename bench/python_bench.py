@@ -185,9 +185,9 @@ def print_results(results, c_rates):
                                ("split_file(str) / split(bytes)", "split_file(str)", "split(bytes)"),
                                ("two threads / one, split(bytes)", "two threads, split(bytes)",
                                 "split(bytes)"),
-                               ("split(str, reader=True) / split(str) (target 0.5)",
+                               ("split(str, reader=True) / split(str) (target 0.8)",
                                 "split(str, reader=True)", "split(str)"),
-                               ("split(bytes, reader=True) / split(bytes) (target 0.5)",
+                               ("split(bytes, reader=True) / split(bytes) (target 0.8)",
                                 "split(bytes, reader=True)", "split(bytes)")):
         print("| %s | %s |" % (label, " | ".join(ratio(n, top, bottom) for n in names)))
     print()
