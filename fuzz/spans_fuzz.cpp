@@ -1,13 +1,14 @@
 // The span splitter on whatever the fuzzer finds. The first byte picks the
-// encoding (bit 0) and the option (bits 1-2: none, closers, reader); the next
-// two seed the block sizes of the stream; the rest, NULs and all, is the
-// text, held in a buffer of exactly its size with no terminator. Checked on
-// every input: the spans are in order, inside the text and not empty, and
-// what lies between them is blanks and NULs only, so that the spans with the
-// skipped bytes give the text back; without an option they are the library's
-// sentences of each NUL-separated piece, at every level of the scanner that
-// runs here; and the stream, fed in blocks of random sizes, gives the spans
-// of the whole.
+// encoding (bit 0) and the option (bits 1-2: none, closers, reader,
+// wrapped); the next two seed the block sizes of the stream; the rest, NULs
+// and all, is the text, held in a buffer of exactly its size with no
+// terminator. Checked on every input: the spans are in order, inside the
+// text and not empty, and what lies between them is blanks and NULs only
+// (and ideographic spaces in the reader mode), so that the spans with the
+// skipped bytes give the text back; without an option they are the
+// library's sentences of each NUL-separated piece, at every level of the
+// scanner that runs here; and the stream, fed in blocks of random sizes,
+// gives the spans of the whole.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ScanRules.h"
+#include "SpanChecks.h"
 #include "Sentences.h"
 #include "SpanSplitter.h"
 
@@ -26,8 +29,6 @@ using varnel_host::SentenceOptions;
 using varnel_host::Span;
 using Spans = std::vector<Span>;
 
-bool IsSkipped(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\0'; }
-
 Spans SplitWhole(const char* p, size_t n, int nEncode, const SentenceOptions& options,
                  varnel::SimdLevel level) {
     varnel_host::SpanSplitter splitter(nEncode, options);
@@ -35,17 +36,6 @@ Spans SplitWhole(const char* p, size_t n, int nEncode, const SentenceOptions& op
     varnel_host::SpanBuffer buffer;
     splitter.Split(p, n, buffer);
     return Spans(buffer.Data(), buffer.Data() + buffer.Size());
-}
-
-void CheckCoverage(const std::string& sText, const Spans& spans) {
-    size_t nPos = 0;
-    for (const Span& span : spans) {
-        Check(span.nStart >= nPos && span.nEnd > span.nStart && span.nEnd <= sText.size(),
-              "spans are in order, inside the text and not empty");
-        for (; nPos < span.nStart; ++nPos) Check(IsSkipped(sText[nPos]), "only blanks are skipped");
-        nPos = span.nEnd;
-    }
-    for (; nPos < sText.size(); ++nPos) Check(IsSkipped(sText[nPos]), "only blanks are left");
 }
 
 // The library's sentences of each NUL-separated piece, as spans of the text.
@@ -57,7 +47,8 @@ Spans LibrarySpans(const std::string& sText, int nEncode) {
         size_t nEnd = nPos;
         for (const char* s = splitter.GetSentence(sPiece, nEncode); *s;
              s = splitter.GetSentence(nullptr, nEncode)) {
-            while (sText[nEnd] != '\0' && IsSkipped(sText[nEnd])) ++nEnd;
+            while (sText[nEnd] != '\0' && varnel::IsBlank(static_cast<unsigned char>(sText[nEnd])))
+                ++nEnd;
             spans.push_back({nEnd, nEnd + strlen(s)});
             nEnd += strlen(s);
         }
@@ -98,16 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     int nEncode = nControl & 1;
     SentenceOptions options;
     options.bAttachClosers = (nControl >> 1 & 3) == 1;
-    options.bReader = (nControl >> 1 & 3) >= 2;
+    options.bReader = (nControl >> 1 & 3) == 2;
+    options.bWrapped = (nControl >> 1 & 3) == 3;
 
     std::unique_ptr<char[]> p(new char[sText.size()]);
     memcpy(p.get(), sText.data(), sText.size());
     Spans whole = SplitWhole(p.get(), sText.size(), nEncode, options, varnel::BestSimdLevel());
-    CheckCoverage(sText, whole);
+    CheckPieces(sText, whole, nEncode, options.Reads());
     if (!options.Any()) {
         Check(whole == LibrarySpans(sText, nEncode), "the library's sentences");
-        for (varnel::SimdLevel level : {varnel::SimdLevel::kScalar, varnel::SimdLevel::kWord,
-                                        varnel::SimdLevel::kSse2, varnel::SimdLevel::kAvx2})
+        for (varnel::SimdLevel level :
+             {varnel::SimdLevel::kScalar, varnel::SimdLevel::kWord, varnel::SimdLevel::kSse2,
+              varnel::SimdLevel::kAvx2, varnel::SimdLevel::kAvx512})
             if (level == varnel::SimdLevel::kScalar || varnel::SimdLevelRuns(level))
                 Check(SplitWhole(p.get(), sText.size(), nEncode, options, level) == whole,
                       "every level of the scanner gives the same spans");
