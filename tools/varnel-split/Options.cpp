@@ -161,6 +161,8 @@ int SetFlag(const std::string& sArg, Options& options, int& nStatus) {
         options.nFlags |= VNS_ATTACH_CLOSERS;
     else if (sArg == "--reader")
         options.nFlags |= VNS_READER;
+    else if (sArg == "--wrapped")
+        options.nFlags |= VNS_READER | VNS_WRAPPED;
     else
         return 0;
     return 1;
@@ -228,6 +230,7 @@ bool ParseOptions(int argc, char** argv, Options& options, int& nStatus) {
             return false;
     }
     if (options.vsFiles.empty()) options.vsFiles.push_back("-");
+    options.format.bJoinLines = (options.nFlags & VNS_WRAPPED) && !options.format.bNull;
     if (options.nProgress < 0) options.nProgress = isatty(STDERR_FILENO) && !isatty(STDOUT_FILENO);
     return true;
 }
