@@ -186,6 +186,40 @@ TEST_F(SplitToolFilterTest, OneLongLineSplitsWithinTheDocumentedMemory) {
     }
 }
 
+// The reader mode holds little more than the plain mode on what it could
+// take as one long sentence: a run of end marks, and wrapped text without a
+// blank line, whose lines make one paragraph (with end marks in it, or none).
+TEST_F(SplitToolFilterTest, TheReaderModeHoldsLittleMoreThanThePlainMode) {
+    const struct {
+        const char* sArgs;
+        const char* sUnit;
+    } kCases[] = {
+        {"--reader", "?!"},
+        {"--wrapped", "a short line of words\n"},
+        {"--wrapped", "Short one. And more\n"},
+    };
+    const size_t kMB = size_t(1) << 20;
+    std::string sIn = m_dir.path() + "/in.txt";
+    for (const auto& c : kCases) {
+        {
+            // Written a piece at a time: a child's peak counts this process's pages.
+            std::ofstream in(sIn, std::ios::binary);
+            for (size_t n = 0; n < 24 * kMB; n += strlen(c.sUnit)) in << c.sUnit;
+        }
+        for (const char* sJobs : {"-j1", "-j2"}) {
+            SCOPED_TRACE(std::string(c.sArgs) + " " + sJobs + " on " + c.sUnit);
+            Child plain({"--no-progress", sJobs, sIn}, Child::kPipe, Open("/dev/null", O_WRONLY));
+            ASSERT_EQ(plain.Wait(), 0) << plain.Err();
+            Child child({"--no-progress", sJobs, c.sArgs, sIn}, Child::kPipe,
+                        Open("/dev/null", O_WRONLY));
+            ASSERT_EQ(child.Wait(), 0) << child.Err();
+            if (*VARNEL_SANITIZE) continue;  // a sanitizer's own memory hides the program's
+            EXPECT_LE(child.PeakMemory(), plain.PeakMemory() + 16 * kMB)
+                << "peak " << child.PeakMemory() << " bytes, plain " << plain.PeakMemory();
+        }
+    }
+}
+
 TEST_F(SplitToolFilterTest, PrintsEachLineAsItArrivesFromAPipe) {
     struct {
         const char* sLine;

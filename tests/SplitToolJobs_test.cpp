@@ -79,6 +79,42 @@ std::string MixedText(int nEncode, size_t nSize) {
     return sText;
 }
 
+// Hard-wrapped paragraphs, apart by blank lines (empty, of blanks, of
+// U+3000): their blanks and commas end lines (LF, CRLF or CR, one kind a
+// paragraph). Most are of the samples; some, without an end mark, make one
+// sentence far longer than a block, up to the longest the reader mode joins.
+std::string WrappedText(int nEncode, size_t nSize) {
+    const bool bUtf8 = nEncode == 1;
+    const std::string sComma = bUtf8 ? "\xEF\xBC\x8C" : "\xA3\xAC";  // ，
+    const std::string asSamples[] = {ReadSample("en.txt"),
+                                     ReadSample(bUtf8 ? "zh-utf8.txt" : "zh-gbk.txt")};
+    const std::string asWords[] = {"word ", bUtf8 ? "\xE5\xAD\x97" : "\xD7\xD6", sComma};  // 字
+    const char* const kBreaks[] = {"\n", "\r\n", "\r"};
+    const std::string asBlankLines[] = {"", " \t", bUtf8 ? "\xE3\x80\x80" : "\xA1\xA1"};  // 　
+    std::mt19937 rng(bUtf8 ? 1447 : 7441);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::string sText;
+    while (sText.size() < nSize) {
+        std::string sParagraph;
+        if (pick(rng) < 90) {
+            for (int i = pick(rng) % 3; i >= 0; --i) sParagraph += asSamples[pick(rng) % 2];
+        } else {
+            for (int i = 1000 + 100 * pick(rng); i > 0; --i) sParagraph += asWords[pick(rng) % 3];
+        }
+        const std::string sBreak = kBreaks[pick(rng) % 3];
+        std::string sWrapped;
+        for (size_t i = 0; i < sParagraph.size(); ++i) {
+            bool bComma = sParagraph.compare(i, sComma.size(), sComma) == 0;
+            bool bBlank = sParagraph[i] == ' ' || sParagraph[i] == '\n';
+            if (bComma) i += sComma.size() - 1;
+            if (!bBlank) sWrapped += bComma ? sComma : std::string(1, sParagraph[i]);
+            if (bComma || bBlank) sWrapped += pick(rng) < 30 ? sBreak : bBlank ? " " : "";
+        }
+        sText += sWrapped + sBreak + asBlankLines[pick(rng) % 3] + sBreak;
+    }
+    return sText;
+}
+
 class SplitToolThreads : public testing::Test {
   protected:
     void SetUp() override {
@@ -122,13 +158,14 @@ TEST_F(SplitToolThreads, OneAndTwoJobsPrintWhatSplittingWholeTextsPrints) {
 // A block boundary never separates what the options would keep together: a
 // closer from its mark, a quotation, an abbreviation from what follows.
 TEST_F(SplitToolThreads, SentenceOptionsGiveTheSameOutputForEveryBlockAndJob) {
-    varnel_host::SentenceOptions closers, reader;
+    varnel_host::SentenceOptions closers, reader, wrapped;
     closers.bAttachClosers = true;
     reader.bReader = true;
+    wrapped.bWrapped = true;
     const struct {
         const char* sFlag;
         const varnel_host::SentenceOptions& options;
-    } kModes[] = {{"--attach-closers", closers}, {"--reader", reader}};
+    } kModes[] = {{"--attach-closers", closers}, {"--reader", reader}, {"--wrapped", wrapped}};
     for (int nEncode : {1, 0}) {
         std::string sInput = MixedText(nEncode, 1 << 20);
         std::string sEncoding = nEncode == 1 ? "-e utf8 " : "-e gbk ";
@@ -141,6 +178,25 @@ TEST_F(SplitToolThreads, SentenceOptionsGiveTheSameOutputForEveryBlockAndJob) {
             EXPECT_TRUE(Split(sArgs + " -j 1 -b 1K", sInput) == sExpected) << "-j 1 -b 1K";
             EXPECT_TRUE(Split(sArgs + " -j 2 -b 1K", sInput) == sExpected) << "-j 2 -b 1K";
             EXPECT_TRUE(Split(sArgs + " -j 2 -b 64K", sInput) == sExpected) << "-j 2 -b 64K";
+        }
+    }
+}
+
+// Wrapped text is cut into blocks at blank lines only; a paragraph longer
+// than a block, printed on one line in pieces, is the same for every block
+// size and job count, and so are its offsets.
+TEST_F(SplitToolThreads, WrappedTextGivesTheSameOutputForEveryBlockAndJob) {
+    varnel_host::SentenceOptions wrapped;
+    wrapped.bWrapped = true;
+    for (int nEncode : {1, 0}) {
+        std::string sInput = WrappedText(nEncode, 1 << 20);
+        std::string sArgs = nEncode == 1 ? "--wrapped -e utf8 " : "--wrapped -e gbk ";
+        std::string sExpected = ExpectedOutput(sInput, nEncode, wrapped);
+        std::string sOffsets = ExpectedOutput(sInput, nEncode, wrapped, true);
+        for (const char* sBlocks : {"-j 1", "-j 1 -b 1K", "-j 2 -b 1K", "-j 3 -b 4K"}) {
+            SCOPED_TRACE(sArgs + sBlocks);
+            EXPECT_TRUE(Split(sArgs + sBlocks, sInput) == sExpected);
+            EXPECT_TRUE(Split(sArgs + "--offsets " + sBlocks, sInput) == sOffsets);
         }
     }
 }

@@ -221,6 +221,39 @@ TEST_F(SplitToolTest, TakesTheSentenceOptions) {
     EXPECT_NE(bad.sErr.find("bad.txt:2:"), std::string::npos) << bad.sErr;
 }
 
+// Hard-wrapped text: a single line break inside a paragraph is a blank and a
+// blank line ends the sentence; a line prints a sentence's inner line breaks
+// as one space, none between two CJK characters, while -z keeps the bytes and
+// --offsets counts them.
+TEST_F(SplitToolTest, ReadsWrappedText) {
+    // 他说他今天\n不来了。用 Python\r\n写的\n\n第二段\n内容
+    const std::string sUtf8 =
+        "\xE4\xBB\x96\xE8\xAF\xB4\xE4\xBB\x96\xE4\xBB\x8A\xE5\xA4\xA9\n\xE4\xB8\x8D\xE6\x9D\xA5"
+        "\xE4\xBA\x86\xE3\x80\x82\xE7\x94\xA8 Python\r\n\xE5\x86\x99\xE7\x9A\x84\n\n\xE7\xAC\xAC"
+        "\xE4\xBA\x8C\xE6\xAE\xB5\n\xE5\x86\x85\xE5\xAE\xB9";
+    const std::string sGbk =
+        "\xCB\xFB\xCB\xB5\xCB\xFB\xBD\xF1\xCC\xEC\n\xB2\xBB\xC0\xB4\xC1\xCB\xA1\xA3\xD3\xC3 Python"
+        "\r\n\xD0\xB4\xB5\xC4\n\n\xB5\xDA\xB6\xFE\xB6\xCE\n\xC4\xDA\xC8\xDD";
+    // 他说他今天不来了。\n用 Python 写的\n第二段内容\n
+    const std::string sUtf8Lines =
+        "\xE4\xBB\x96\xE8\xAF\xB4\xE4\xBB\x96\xE4\xBB\x8A\xE5\xA4\xA9\xE4\xB8\x8D\xE6\x9D\xA5"
+        "\xE4\xBA\x86\xE3\x80\x82\n\xE7\x94\xA8 Python \xE5\x86\x99\xE7\x9A\x84\n\xE7\xAC\xAC"
+        "\xE4\xBA\x8C\xE6\xAE\xB5\xE5\x86\x85\xE5\xAE\xB9\n";
+    const std::string sGbkLines =
+        "\xCB\xFB\xCB\xB5\xCB\xFB\xBD\xF1\xCC\xEC\xB2\xBB\xC0\xB4\xC1\xCB\xA1\xA3\n\xD3\xC3 Python "
+        "\xD0\xB4\xB5\xC4\n\xB5\xDA\xB6\xFE\xB6\xCE\xC4\xDA\xC8\xDD\n";
+    ExpectOutputs({
+        {"--wrapped", "The quick\r\nbrown fox. It\nran.\n \nNext\rline\n",
+         "The quick brown fox.\nIt ran.\nNext line\n"},
+        {"--wrapped", sUtf8, sUtf8Lines},
+        {"--wrapped -e gbk", sGbk, sGbkLines},
+        {"--wrapped -e gbk -j 2 -b 1K", sGbk, sGbkLines},
+        {"--wrapped -z", "a\r\nb.\n\nc\nd", Bytes("a\r\nb.\0c\nd\0")},
+        {"--wrapped --offsets", "The quick\nfox.\n\nNext", "0\t14\tThe quick fox.\n16\t20\tNext\n"},
+        {"--reader", "The quick\nfox.", "The quick\nfox.\n"},
+    });
+}
+
 // Only the real cause is told, once, whoever found it: the help, the
 // version, the main thread, a worker's full output buffer.
 TEST_F(SplitToolTest, FailsWhenTheOutputCannotBeWritten) {

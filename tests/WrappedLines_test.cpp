@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "Punctuation.h"
 #include "ReaderFixtures.h"
 
 namespace {
@@ -42,6 +44,65 @@ TEST(WrappedLines, JoinsTheLines) {
         std::string sGbk, sGbkLine;
         ASSERT_TRUE(ToGbk(c.sText, sGbk) && ToGbk(c.sGbkLine ? c.sGbkLine : c.sLine, sGbkLine));
         EXPECT_EQ(Joined(sGbk, kGbk), sGbkLine);
+    }
+}
+
+// The one-line form character by character, as the header states it.
+std::string ReferenceJoin(const std::string& s, int nEncode) {
+    size_t nBody = s.size();
+    while (nBody > 0 && varnel_host::IsLineEnd(s[nBody - 1])) --nBody;
+    const char* pEnd = s.data() + nBody;
+    auto isCjk = [&](size_t i) {
+        size_t nLen = varnel_host::CharLength(&s[i], pEnd, nEncode);
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (nEncode != kUtf8) return nLen == 2;
+        return nLen == 4 ||
+               (nLen == 3 && (c > 0xE2 || (c == 0xE2 && (unsigned char)s[i + 1] >= 0xBA)));
+    };
+    std::string sOut;
+    bool bCjkBefore = false;
+    for (size_t i = 0; i < nBody;) {
+        if (varnel_host::IsLineEnd(s[i])) {
+            i += s[i] == '\r' && s[i + 1] == '\n' ? 2 : 1;
+            if (!(bCjkBefore && isCjk(i))) sOut += ' ';
+            continue;
+        }
+        size_t nLen = varnel_host::CharLength(&s[i], pEnd, nEncode);
+        bCjkBefore = isCjk(i);
+        sOut.append(s, i, nLen);
+        i += nLen;
+    }
+    return sOut + s.substr(nBody);
+}
+
+// Random texts of the pieces that matter (line breaks, ASCII, CJK and other
+// wide characters, lead bytes cut short) against the reference.
+TEST(WrappedLines, JoinsAsTheReferenceDoes) {
+    const char* const kPieces[] = {"\n",
+                                   "\r",
+                                   "\r\n",
+                                   "a",
+                                   " ",
+                                   ".",
+                                   "\xE4\xBD\xA0",  // 你
+                                   "\xE2\x80\x9C",  // “ (below U+2E80)
+                                   "\xE2\xBA\x80",  // ⺀ (U+2E80)
+                                   "\xF0\x9F\x98\x80",
+                                   "\xC3\xA9",
+                                   "\xE4",
+                                   "\xF0\x9F",
+                                   "\xB0",
+                                   "\xA1\xA3",
+                                   "\x80"};
+    std::mt19937 rng(2024);
+    for (int nEncode : {kUtf8, kGbk}) {
+        for (int nText = 0; nText < 20000; ++nText) {
+            std::string s;
+            for (int i = static_cast<int>(rng() % 12); i > 0; --i)
+                s += kPieces[rng() % std::size(kPieces)];
+            SCOPED_TRACE(testing::PrintToString(s) + (nEncode == kUtf8 ? " utf8" : " gbk"));
+            ASSERT_EQ(Joined(s, nEncode), ReferenceJoin(s, nEncode));
+        }
     }
 }
 

@@ -29,24 +29,32 @@ size_t JoinWrappedLines(const char* p, size_t n, int nEncode, char* pOut) {
     // The line breaks at the end stay.
     size_t nBody = n;
     while (nBody > 0 && IsLineEnd(p[nBody - 1])) --nBody;
-    size_t nOut = 0;
+    // The characters between two line breaks go out as a run: p[nRun..i).
+    size_t nOut = 0, nRun = 0;
     bool bCjkBefore = false;
     for (size_t i = 0; i < nBody;) {
-        if (size_t nBreak = LineBreakLength(p, i, nBody)) {
-            size_t nNext = i + nBreak;
-            size_t nLen = CharLength(p + nNext, p + nBody, nEncode);
-            if (!(bCjkBefore && IsCjk(p + nNext, nLen, nEncode))) pOut[nOut++] = ' ';
-            i = nNext;
+        // ASCII is one byte a character in both encodings, and no CJK.
+        if (static_cast<unsigned char>(p[i]) < 0x80 && !IsLineEnd(p[i])) {
+            bCjkBefore = false;
+            ++i;
             continue;
         }
-        size_t nLen = CharLength(p + i, p + nBody, nEncode);
-        bCjkBefore = IsCjk(p + i, nLen, nEncode);
-        memmove(pOut + nOut, p + i, nLen);
-        nOut += nLen;
-        i += nLen;
+        size_t nBreak = LineBreakLength(p, i, nBody);
+        if (nBreak == 0) {
+            size_t nLen = CharLength(p + i, p + nBody, nEncode);
+            bCjkBefore = IsCjk(p + i, nLen, nEncode);
+            i += nLen;
+            continue;
+        }
+        memmove(pOut + nOut, p + nRun, i - nRun);
+        nOut += i - nRun;
+        size_t nNext = i + nBreak;
+        size_t nLen = CharLength(p + nNext, p + nBody, nEncode);
+        if (!(bCjkBefore && IsCjk(p + nNext, nLen, nEncode))) pOut[nOut++] = ' ';
+        i = nRun = nNext;
     }
-    memmove(pOut + nOut, p + nBody, n - nBody);
-    return nOut + n - nBody;
+    memmove(pOut + nOut, p + nRun, n - nRun);
+    return nOut + n - nRun;
 }
 
 }  // namespace varnel_host

@@ -186,6 +186,7 @@ Outcome FileSplitter::SplitLongStretch(Input& input, const char* pBlock, size_t 
     VNS_Splitter* pSplitter = m_splitters.For(m_nEncode);
     if (!pSplitter) return NoMemory();
     VNS_Reset(pSplitter);
+    m_lines.Lines().SetEncoding(m_nEncode);
     m_nStretchBase = m_nOffset;
     m_nLeft = 0;
     size_t nUsed;

@@ -22,6 +22,7 @@ struct JobQueue::Slot {
 PartOutcome JobQueue::SplitSlot(Splitters& splitters, const Slot& slot, LineWriter& lines) {
     const Job& job = slot.job;
     VNS_Splitter* pSplitter = splitters.For(job.nEncode);
+    lines.SetEncoding(job.nEncode);
     if (pSplitter)
         return SplitPart(pSplitter, slot.pIn, slot.nIn, job.nBase, job.bCheckUtf8, lines);
     PartOutcome outcome;

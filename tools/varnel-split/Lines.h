@@ -9,9 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include "WrappedLines.h"
+
 struct LineFormat {
     bool bNull = false;     // end each sentence with a NUL and keep its line breaks
     bool bOffsets = false;  // "START<TAB>END<TAB>" in front of each sentence
+    // Hard-wrapped text in line output: each line break inside a sentence is
+    // printed as JoinWrappedLines writes it, a space or nothing.
+    bool bJoinLines = false;
 };
 
 // Where full buffers of lines go.
@@ -30,6 +35,11 @@ class LineWriter {
   public:
     LineWriter(char* pBuffer, size_t nSize, const LineFormat& format, Drain& drain);
 
+    // The encoding of the sentences added from now on, VNS_UTF8 (1, the
+    // default) or VNS_GBK (0): what joining their lines takes a CJK
+    // character to be.
+    void SetEncoding(int nEncode) { m_nEncode = nEncode; }
+
     // The sentence s[0..n), which starts at nStart in its file. Without
     // bNull a sentence's own final CR or LF is not printed and a LF ends it;
     // with bNull a NUL ends it. False when the drain failed.
@@ -38,8 +48,12 @@ class LineWriter {
         if (m_nSize - m_nHeld < nPrinted + kMostExtra) return AddInPieces(s, n, nStart);
         char* p = m_pBuffer + m_nHeld;
         if (m_format.bOffsets) p = PutOffsets(p, nStart, nStart + n);
-        memcpy(p, s, nPrinted);
-        p += nPrinted;
+        if (m_format.bJoinLines) {
+            p += varnel_host::JoinWrappedLines(s, nPrinted, m_nEncode, p);
+        } else {
+            memcpy(p, s, nPrinted);
+            p += nPrinted;
+        }
         *p++ = m_format.bNull ? '\0' : '\n';
         m_nHeld = static_cast<size_t>(p - m_pBuffer);
         return true;
@@ -62,11 +76,13 @@ class LineWriter {
     static char* PutOffsets(char* p, uint64_t nStart, uint64_t nEnd);
     bool AddInPieces(const char* s, size_t n, uint64_t nStart);
     bool Put(const char* p, size_t n);
+    bool PutJoined(const char* s, size_t n);
 
     char* m_pBuffer;
     size_t m_nSize;
     size_t m_nHeld = 0;
     LineFormat m_format;
+    int m_nEncode = 1;
     Drain& m_drain;
 };
 

@@ -31,11 +31,20 @@ const char kUsage[] =
     "                           the sentence's own line break)\n"
     "      --attach-closers     keep closing quotes and brackets that follow an end\n"
     "                           mark with the sentence they close\n"
-    "      --reader             cut where a reader would (includes --attach-closers)\n"
-    "      --abbreviations FILE  more words for the reader mode's list, one a line\n"
-    "                           ('Dr', 'approx.', 'Ph.D.'; '#' starts a comment\n"
-    "                           line): a '.' after one ends a sentence only where\n"
-    "                           a new one clearly starts (implies --reader)\n"
+    "      --reader             cut where a reader would: runs of end marks,\n"
+    "                           quotations, brackets, abbreviations and initials\n"
+    "                           stay together (builds on --attach-closers)\n"
+    "      --wrapped            read hard-wrapped text (implies --reader): a single\n"
+    "                           line break inside a paragraph is a blank, a blank\n"
+    "                           line ends a sentence; a line prints each line\n"
+    "                           break inside a sentence as one space, or none\n"
+    "                           between two CJK characters\n"
+    "      --abbreviations FILE  more words for the reader mode, one a line: a word\n"
+    "                           ('Dr', 'approx.', 'Ph.D.') alone, or WORD<TAB>KIND\n"
+    "                           with KIND 'title' (a '.' after it ends no\n"
+    "                           sentence) or 'may-end' (the default: a '.' after\n"
+    "                           it ends one only where a new one clearly starts);\n"
+    "                           '#' starts a comment line (implies --reader)\n"
     "  -j, --jobs N             split with N worker threads, 1 to 64 (default 1);\n"
     "                           the output is the same for every N\n"
     "  -b, --block-size SIZE    read and split the input at most SIZE bytes at a\n"
@@ -53,14 +62,17 @@ const char kUsage[] =
     "gets a warning on standard error with the offset of its first bad byte.\n"
     "\n"
     "Input is printed as it arrives, as far as a safe cut: after a NUL, after a\n"
-    "line feed that ends a sentence, without --attach-closers and --reader after\n"
-    "any end mark but '.', or, in a stretch longer than SIZE without one, between\n"
-    "two sentences; the output is flushed whenever the input would block. So any\n"
-    "input is split in linear time, and buffers take about SIZE with one job and\n"
-    "6 * SIZE a worker with more, and up to 1 MB a splitter on text of one-byte\n"
-    "sentences. Only a stretch without a cut longer than SIZE takes more: 2 to 4\n"
-    "times its length, and with --attach-closers or --reader 32 bytes more for\n"
-    "each sentence in it that the options join to others.\n"
+    "line feed that ends a sentence (with --wrapped, one that ends a blank line),\n"
+    "without --attach-closers, --reader and --wrapped after any end mark but '.',\n"
+    "or, in a stretch longer than SIZE without one, between two sentences; the\n"
+    "output is flushed whenever the input would block. So any input is split in\n"
+    "linear time, and buffers take about SIZE with one job and 6 * SIZE a worker\n"
+    "with more, and on text of one-byte sentences up to 1 MB a splitter, 6 MB\n"
+    "with those options. Only a stretch without a cut longer than SIZE takes\n"
+    "more: 2 to 4 times its length. The reader mode adds some 40 KB to it at\n"
+    "most: a run of end marks ends after 2 KB, a sentence that it joins from\n"
+    "shorter ones at the next end mark or line break after 32 KB, and it reads\n"
+    "4 KB ahead.\n"
     "\n"
     "Exit status: 0 when every file was split; 1 when a file could not be read,\n"
     "memory ran out (one message names the file) or the output could not be\n"
@@ -161,6 +173,8 @@ int SetFlag(const std::string& sArg, Options& options, int& nStatus) {
         options.nFlags |= VNS_ATTACH_CLOSERS;
     else if (sArg == "--reader")
         options.nFlags |= VNS_READER;
+    else if (sArg == "--wrapped")
+        options.nFlags |= VNS_READER | VNS_WRAPPED;
     else
         return 0;
     return 1;
@@ -228,6 +242,7 @@ bool ParseOptions(int argc, char** argv, Options& options, int& nStatus) {
             return false;
     }
     if (options.vsFiles.empty()) options.vsFiles.push_back("-");
+    options.format.bJoinLines = (options.nFlags & VNS_WRAPPED) && !options.format.bNull;
     if (options.nProgress < 0) options.nProgress = isatty(STDERR_FILENO) && !isatty(STDOUT_FILENO);
     return true;
 }

@@ -11,7 +11,7 @@
 
 struct Options {
     varnel_host::Encoding encoding = varnel_host::Encoding::kUtf8;  // kAuto: judged per input
-    unsigned nFlags = 0;         // VNS_ATTACH_CLOSERS, VNS_READER
+    unsigned nFlags = 0;         // VNS_ATTACH_CLOSERS, VNS_READER, VNS_WRAPPED
     std::string sAbbreviations;  // the reader mode's file of abbreviations; empty: none
     LineFormat format;
     int nJobs = 1;

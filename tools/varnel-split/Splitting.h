@@ -24,7 +24,7 @@ class RunOptions {
     RunOptions& operator=(const RunOptions&) = delete;
 
     // Makes the options for an encoding (VNS_UTF8 or VNS_GBK) with the flags
-    // (VNS_ATTACH_CLOSERS, VNS_READER) and the file of abbreviations (empty:
+    // (VNS_ATTACH_CLOSERS, VNS_READER, VNS_WRAPPED) and the file of abbreviations (empty:
     // none). On failure, the reason is in sError.
     VNS_Status Add(int nEncode, unsigned nFlags, const std::string& sAbbreviations,
                    std::string& sError);
