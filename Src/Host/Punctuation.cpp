@@ -136,18 +136,6 @@ const PunctuationEntry* PunctuationTable(size_t& nCount) {
     return kPunctuation;
 }
 
-size_t CharLength(const char* p, const char* pEnd, int nEncode) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    size_t nLen = 1;
-    if (nEncode != 1) {
-        nLen = c >= 0x80 ? 2 : 1;
-    } else if (c >= 0xC0) {
-        nLen = c >= 0xFC ? 6 : c >= 0xF8 ? 5 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-    }
-    size_t nLeft = static_cast<size_t>(pEnd - p);
-    return nLen < nLeft ? nLen : nLeft;
-}
-
 bool IsApostrophe(const char* pFloor, const char* p, size_t nLen, const char* pEnd, int nEncode) {
     if (p - pFloor < 1 || pEnd - p <= static_cast<ptrdiff_t>(nLen)) return false;
     if (!IsLatin(p[-1]) || !IsLatin(p[nLen])) return false;

@@ -34,8 +34,19 @@ inline bool IsAsciiAlnum(char c) { return IsLatin(c) || IsDigit(c); }
 
 // The byte length of the character at p as the splitter reads it: in GBK two
 // bytes when the first is 0x80 or above, in UTF-8 as many as the first byte
-// announces; never past pEnd.
-size_t CharLength(const char* p, const char* pEnd, int nEncode);
+// announces; never past pEnd. Inline: the reader and the joining of wrapped
+// lines ask it for nearly every character.
+inline size_t CharLength(const char* p, const char* pEnd, int nEncode) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    size_t nLen = 1;
+    if (nEncode != 1) {
+        nLen = c >= 0x80 ? 2 : 1;
+    } else if (c >= 0xC0) {
+        nLen = c >= 0xFC ? 6 : c >= 0xF8 ? 5 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    }
+    size_t nLeft = static_cast<size_t>(pEnd - p);
+    return nLen < nLeft ? nLen : nLeft;
+}
 
 // The pairs of quotes and brackets, kinds 1 to kPairKinds: the quotes “” ‘’
 // 「」 『』 〝〞 and the ASCII '"', which both opens and closes; the brackets
