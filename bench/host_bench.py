@@ -18,10 +18,10 @@ the other's, and each program's -j 2 rate over its -j 1 rate. The load
 average is printed before and after each table: wall times mean little when
 it is above 0.5.
 
-A second table sets --reader beside the plain run on each sample alone
-(Chinese UTF-8, Chinese GBK, English) repeated to --reader-mib MiB (0 leaves
-it out): the two run one after the other, --repeat times each, and the ratio
-of their rates compares the least CPU times of the same run.
+A second table sets --reader and --wrapped beside the plain run on each
+sample alone (Chinese UTF-8, Chinese GBK, English) repeated to --reader-mib
+MiB (0 leaves it out): the three run in turn, --repeat times each, and the
+ratios of their rates compare the least CPU times of the same run.
 """
 
 import argparse
@@ -140,10 +140,13 @@ def run_timed(program, args, path):
 
 
 def reader_table(program, size_mib, repeat, scratch):
-    """Plain and --reader, alternately, on each sample: the reader mode's cost."""
+    """Plain, --reader and --wrapped, in turn, on each sample: what the reader
+    mode costs, and the wrapped mode on top of it (line output, its lines
+    joined)."""
+    modes = ((), ("--reader",), ("--wrapped",))
     print()
-    print("| Text | MiB | plain MB/s | --reader MB/s | plain CPU s | --reader CPU s "
-          "| ratio (CPU) | ratio (wall) |")
+    print("| Text | MiB | plain MB/s | --reader MB/s | --wrapped MB/s "
+          "| --reader / plain (CPU) | --wrapped / plain (CPU) | --reader / plain (wall) |")
     print("|---|---|---|---|---|---|---|---|")
     for name, sample, args in READER_TEXTS:
         path = os.path.join(scratch, name)
@@ -154,14 +157,14 @@ def reader_table(program, size_mib, repeat, scratch):
                 pass
         best = {}
         for _ in range(repeat):
-            for mode in ((), ("--reader",)):
+            for mode in modes:
                 wall, cpu = run_timed(program, args + list(mode), path)
                 old = best.get(mode, (float("inf"), float("inf")))
                 best[mode] = (min(old[0], wall), min(old[1], cpu))
-        plain, reader = best[()], best[("--reader",)]
-        print("| %s | %d | %.0f | %.0f | %.3f | %.3f | %.2f | %.2f |" % (
-            name, size_mib, size / 1e6 / plain[1], size / 1e6 / reader[1], plain[1], reader[1],
-            plain[1] / reader[1], plain[0] / reader[0]), flush=True)
+        plain, reader, wrapped = (best[mode] for mode in modes)
+        print("| %s | %d | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f |" % (
+            name, size_mib, size / 1e6 / plain[1], size / 1e6 / reader[1], size / 1e6 / wrapped[1],
+            plain[1] / reader[1], plain[1] / wrapped[1], plain[0] / reader[0]), flush=True)
 
 
 def main():
