@@ -18,52 +18,8 @@
 #include "Reader.h"
 #include "SpanSplitter.h"
 
-namespace {
-
 using varnel_host::SentenceOptions;
 using varnel_host::Span;
-using varnel_host::SpanBuffer;
-using varnel_host::SpanSplitter;
-
-std::vector<Span> Whole(const std::string& sText, int nEncode, const SentenceOptions& options) {
-    std::unique_ptr<char[]> p(new char[sText.size() + 1]);
-    memcpy(p.get(), sText.data(), sText.size());
-    SpanSplitter splitter(nEncode, options);
-    SpanBuffer spans;
-    splitter.Split(p.get(), sText.size(), spans);
-    return std::vector<Span>(spans.Data(), spans.Data() + spans.Size());
-}
-
-struct Streamed {
-    std::vector<Span> spans;
-    size_t nMaxHeld = 0;
-};
-
-// The stream fed nBlock bytes at a time, as a host feeds it; the held bytes
-// in a buffer of their exact size.
-Streamed Stream(const std::string& sText, int nEncode, const SentenceOptions& options,
-                size_t nBlock) {
-    SpanSplitter splitter(nEncode, options);
-    SpanBuffer spans;
-    Streamed run;
-    std::string sHeld;
-    for (size_t nPos = 0;;) {
-        size_t nTake = std::min(nBlock, sText.size() - nPos);
-        sHeld.append(sText, nPos, nTake);
-        nPos += nTake;
-        bool bFinal = nPos == sText.size();
-        run.nMaxHeld = std::max(run.nMaxHeld, sHeld.size());
-        std::unique_ptr<char[]> p(new char[sHeld.size() + 1]);
-        memcpy(p.get(), sHeld.data(), sHeld.size());
-        spans.Clear();
-        size_t nUsed = splitter.Feed(p.get(), sHeld.size(), bFinal, spans);
-        run.spans.insert(run.spans.end(), spans.Data(), spans.Data() + spans.Size());
-        sHeld.erase(0, nUsed);
-        if (bFinal) return run;
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     InputReader input(pData, nSize);
@@ -75,13 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     options.bAttachClosers = nFlags & 2;
     options.bReader = nFlags & 4;
     options.bWrapped = nFlags & 8;
-    std::vector<Span> vWhole = Whole(sText, nEncode, options);
+    std::vector<Span> vWhole = WholeSpans(sText, nEncode, options, varnel::BestSimdLevel());
     CheckPieces(sText, vWhole, nEncode, options.Reads());
-    Streamed run = Stream(sText, nEncode, options, nBlock);
+    auto block = [nBlock] { return nBlock; };
+    Streamed run = StreamSpans(sText, nEncode, options, block);
     Check(run.spans.size() == vWhole.size() &&
               std::equal(vWhole.begin(), vWhole.end(), run.spans.begin()),
           "the stream gives the whole's sentences, whatever the block size");
-    size_t nPlain = Stream(sText, nEncode, SentenceOptions(), nBlock).nMaxHeld;
+    size_t nPlain = StreamSpans(sText, nEncode, SentenceOptions(), block).nMaxHeld;
     size_t nSlack = 2 * (varnel_host::kMaxJoinedSentence + varnel_host::ReaderLookAhead()) + nBlock;
     Check(run.nMaxHeld <= nPlain + nSlack, "the options hold little more than without");
     return 0;

@@ -29,15 +29,6 @@ using varnel_host::SentenceOptions;
 using varnel_host::Span;
 using Spans = std::vector<Span>;
 
-Spans SplitWhole(const char* p, size_t n, int nEncode, const SentenceOptions& options,
-                 varnel::SimdLevel level) {
-    varnel_host::SpanSplitter splitter(nEncode, options);
-    splitter.UseSimdLevel(level);
-    varnel_host::SpanBuffer buffer;
-    splitter.Split(p, n, buffer);
-    return Spans(buffer.Data(), buffer.Data() + buffer.Size());
-}
-
 // The library's sentences of each NUL-separated piece, as spans of the text.
 Spans LibrarySpans(const std::string& sText, int nEncode) {
     static CSentences splitter;
@@ -57,28 +48,6 @@ Spans LibrarySpans(const std::string& sText, int nEncode) {
     return spans;
 }
 
-Spans Stream(const std::string& sText, int nEncode, const SentenceOptions& options,
-             unsigned nSeed) {
-    varnel_host::SpanSplitter splitter(nEncode, options);
-    varnel_host::SpanBuffer buffer;
-    std::mt19937 rng(nSeed);
-    Spans spans;
-    std::string sHeld;
-    for (size_t nPos = 0;;) {
-        size_t nTake = std::min<size_t>(1 + rng() % 64, sText.size() - nPos);
-        sHeld.append(sText, nPos, nTake);
-        nPos += nTake;
-        bool bFinal = nPos == sText.size();
-        std::unique_ptr<char[]> p(new char[sHeld.size()]);
-        memcpy(p.get(), sHeld.data(), sHeld.size());
-        buffer.Clear();
-        size_t nUsed = splitter.Feed(p.get(), sHeld.size(), bFinal, buffer);
-        spans.insert(spans.end(), buffer.Data(), buffer.Data() + buffer.Size());
-        sHeld.erase(0, nUsed);
-        if (bFinal) return spans;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
@@ -92,9 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     options.bReader = (nControl >> 1 & 3) == 2;
     options.bWrapped = (nControl >> 1 & 3) == 3;
 
-    std::unique_ptr<char[]> p(new char[sText.size()]);
-    memcpy(p.get(), sText.data(), sText.size());
-    Spans whole = SplitWhole(p.get(), sText.size(), nEncode, options, varnel::BestSimdLevel());
+    Spans whole = WholeSpans(sText, nEncode, options, varnel::BestSimdLevel());
     CheckPieces(sText, whole, nEncode, options.Reads());
     if (!options.Any()) {
         Check(whole == LibrarySpans(sText, nEncode), "the library's sentences");
@@ -102,9 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
              {varnel::SimdLevel::kScalar, varnel::SimdLevel::kWord, varnel::SimdLevel::kSse2,
               varnel::SimdLevel::kAvx2, varnel::SimdLevel::kAvx512})
             if (level == varnel::SimdLevel::kScalar || varnel::SimdLevelRuns(level))
-                Check(SplitWhole(p.get(), sText.size(), nEncode, options, level) == whole,
+                Check(WholeSpans(sText, nEncode, options, level) == whole,
                       "every level of the scanner gives the same spans");
     }
-    Check(Stream(sText, nEncode, options, nSeed) == whole, "the stream gives the whole's spans");
+    std::mt19937 rng(nSeed);
+    auto block = [&rng] { return 1 + rng() % 64; };
+    Check(StreamSpans(sText, nEncode, options, block).spans == whole,
+          "the stream gives the whole's spans");
     return 0;
 }
