@@ -11,10 +11,12 @@ namespace varnel_host {
 
 namespace {
 
-// How far ahead of the scan a text is searched for a NUL at a time: well
-// inside the second-level cache, so that the scan reads what the search
-// brought in.
-constexpr size_t kNulStretch = size_t(64) << 10;
+// How far ahead of the scan a text is searched for a NUL at a time: about two
+// of the scanner's windows. The search then runs only a little ahead of the
+// scan, so the text comes in from memory while the scan works, and each byte
+// is still read from memory once. A search 64 KiB ahead took the text in a
+// pass of its own and cost the plain split a third of its rate at 64 MiB.
+constexpr size_t kNulStretch = size_t(4) << 10;
 
 // Spans to make room for at first: most texts given whole have a few.
 constexpr size_t kFirstSpans = 64;
