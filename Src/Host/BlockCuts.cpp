@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Punctuation.h"
 #include "ScanRules.h"
 #include "Varnel.h"
 
@@ -44,15 +45,14 @@ bool StartsCharacter(const unsigned char* p, size_t i, int nEncode) {
 // spaces (E3 80 80 in UTF-8, A1 A1 in GBK) back to a line feed that is a
 // character boundary.
 bool EndsBlankLine(const unsigned char* p, size_t i, int nEncode) {
-    const unsigned char* pSpace = reinterpret_cast<const unsigned char*>(
-        nEncode == VN_ENCODE_UTF8 ? "\xE3\x80\x80" : "\xA1\xA1");
-    size_t nSpace = nEncode == VN_ENCODE_UTF8 ? 3 : 2;
+    const char* sText = reinterpret_cast<const char*>(p);
+    size_t nSpace = nEncode == VN_ENCODE_UTF8 ? 3 : 2;  // the ideographic space's length
     while (i > 0) {
         unsigned char c = p[i - 1];
         if (c == '\n') return StartsCharacter(p, i - 1, nEncode);
         if (c == ' ' || c == '\t' || c == '\r') {
             --i;
-        } else if (i >= nSpace && memcmp(p + i - nSpace, pSpace, nSpace) == 0) {
+        } else if (i >= nSpace && BlankLength(sText + i - nSpace, sText + i, nEncode) == nSpace) {
             i -= nSpace;
         } else {
             return false;
